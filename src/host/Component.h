@@ -1,0 +1,90 @@
+#pragma once
+// Base of every behaviour on a scene object: lifecycle calls from the frame loop,
+// switch on/off, timed sequences and event listeners that end with the component.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/Event.h"
+#include "host/Sequence.h"
+
+namespace host {
+
+class Object;
+class World;
+class Collider;
+struct Collision;
+
+// Gives a component class its registered name: `class ParkingManager : public Component { HOST_COMPONENT(ParkingManager) ...`
+#define HOST_COMPONENT(Name)                                       \
+public:                                                            \
+    static constexpr const char* kTypeName = #Name;                \
+    const char* typeName() const override { return kTypeName; }
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual const char* typeName() const = 0;
+
+    Object& object() const { return *object_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Switched on and on an object shown in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return pendingDestroy_; }
+
+    // "Type on path/to/object", for log lines and errors.
+    std::string describe() const;
+
+    // Lifecycle, in the order the host calls them.
+    virtual void awake() {}      // when its object is first shown in the hierarchy
+    virtual void onEnable() {}
+    virtual void start() {}      // before its first frame call
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Timed sequences owned by this component. Runs at once up to the first wait.
+    SequenceId startSequence(Sequence sequence, std::string name = {});
+    void stopSequence(SequenceId id);
+    void stopAllSequences();
+    // Calls `op` after `first` seconds and then every `interval` seconds of game time.
+    void repeat(const std::string& name, float first, float interval, std::function<void()> op);
+    void cancelRepeat(const std::string& name);
+    bool isRepeating(const std::string& name) const;
+
+    // Listens to an event for as long as this component lives.
+    template <class... Args, class Fn>
+    void listen(Event<Args...>& event, Fn&& fn) {
+        event.add(std::forward<Fn>(fn), this);
+    }
+
+private:
+    friend class Object;
+    friend class World;
+    friend void registerSubscription(Component*, Subscription);
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // onEnable delivered without a matching onDisable yet
+    bool pendingDestroy_ = false;
+    bool startQueued_ = false;
+    bool gone_ = false;  // destruction calls delivered; memory goes with the next sweep
+    std::vector<Subscription> subscriptions_;
+};
+
+}  // namespace host

@@ -1,0 +1,240 @@
+#include "host/Registry.h"
+
+#include <cmath>
+#include <limits>
+
+namespace host {
+
+const char* fieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Float: return "float";
+        case FieldKind::String: return "string";
+        case FieldKind::Vec3: return "vector";
+        case FieldKind::Color: return "colour";
+        case FieldKind::Enum: return "enum";
+        case FieldKind::ObjectRef: return "object";
+        case FieldKind::ComponentRef: return "component";
+        case FieldKind::Asset: return "asset";
+        case FieldKind::List: return "list";
+        case FieldKind::Bindings: return "event bindings";
+    }
+    return "?";
+}
+
+const char* argKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "none";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+        case ArgKind::Object: return "object";
+    }
+    return "?";
+}
+
+std::string FieldType::describe() const {
+    switch (kind) {
+        case FieldKind::ComponentRef: return "reference to " + refType;
+        case FieldKind::Asset: return refType + " asset";
+        case FieldKind::Enum: return enumInfo ? "enum " + enumInfo->name : "enum";
+        case FieldKind::List: return "list of " + (element ? element->describe() : std::string("?"));
+        default: return fieldKindName(kind);
+    }
+}
+
+const std::string* EnumInfo::nameOf(int value) const {
+    for (auto& [n, v] : values)
+        if (v == value) return &n;
+    return nullptr;
+}
+
+bool EnumInfo::valueOf(const std::string& wanted, int& out) const {
+    for (auto& [n, v] : values)
+        if (n == wanted) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+bool enumValueFrom(const EnumInfo& names, const Value& v, int& out, std::string& err) {
+    if (v.kind == Value::Kind::String) {
+        if (names.valueOf(v.s, out)) return true;
+        err = "unknown " + names.name + " value \"" + v.s + "\"";
+        return false;
+    }
+    if (v.kind == Value::Kind::Int || (v.kind == Value::Kind::Float && std::floor(v.f) == v.f)) {
+        out = static_cast<int>(v.number());
+        return true;
+    }
+    err = "expected a " + names.name + " name or number";
+    return false;
+}
+
+bool FieldTraits<bool>::set(bool& x, const Value& v, std::string& err) {
+    if (v.kind != Value::Kind::Bool) {
+        err = "expected true or false";
+        return false;
+    }
+    x = v.b;
+    return true;
+}
+
+bool FieldTraits<int>::set(int& x, const Value& v, std::string& err) {
+    double n = 0;
+    if (v.kind == Value::Kind::Int)
+        n = static_cast<double>(v.i);
+    else if (v.kind == Value::Kind::Float && std::floor(v.f) == v.f)
+        n = v.f;
+    else {
+        err = "expected a whole number";
+        return false;
+    }
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+        err = "number out of range for a 32-bit integer";
+        return false;
+    }
+    x = static_cast<int>(n);
+    return true;
+}
+
+bool FieldTraits<float>::set(float& x, const Value& v, std::string& err) {
+    if (v.kind != Value::Kind::Int && v.kind != Value::Kind::Float) {
+        err = "expected a number";
+        return false;
+    }
+    x = static_cast<float>(v.number());
+    return true;
+}
+
+bool FieldTraits<std::string>::set(std::string& x, const Value& v, std::string& err) {
+    if (v.kind != Value::Kind::String) {
+        err = "expected a text";
+        return false;
+    }
+    x = v.s;
+    return true;
+}
+
+bool FieldTraits<Vec3>::set(Vec3& x, const Value& v, std::string& err) {
+    if (v.kind == Value::Kind::Vec3) {
+        x = v.v;
+        return true;
+    }
+    if (v.kind == Value::Kind::List && (v.list.size() == 2 || v.list.size() == 3)) {
+        float c[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < v.list.size(); ++k) {
+            if (!v.list[k].isNumber() || v.list[k].kind == Value::Kind::Bool) {
+                err = "expected a vector of numbers";
+                return false;
+            }
+            c[k] = static_cast<float>(v.list[k].number());
+        }
+        x = Vec3(c[0], c[1], c[2]);
+        return true;
+    }
+    err = "expected a vector [x, y, z]";
+    return false;
+}
+
+bool FieldTraits<Color>::set(Color& x, const Value& v, std::string& err) {
+    if (v.kind == Value::Kind::Color) {
+        x = v.c;
+        return true;
+    }
+    if (v.kind == Value::Kind::List && (v.list.size() == 3 || v.list.size() == 4)) {
+        float c[4] = {1, 1, 1, 1};
+        for (std::size_t k = 0; k < v.list.size(); ++k) {
+            if (v.list[k].kind != Value::Kind::Int && v.list[k].kind != Value::Kind::Float) {
+                err = "expected a colour of numbers";
+                return false;
+            }
+            c[k] = static_cast<float>(v.list[k].number());
+        }
+        x = Color(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+    if (v.kind == Value::Kind::String && v.s.size() == 7 && v.s[0] == '#') {
+        auto hex = [&](std::size_t at, float& out) {
+            int n = 0;
+            for (std::size_t k = at; k < at + 2; ++k) {
+                char ch = v.s[k];
+                int d = (ch >= '0' && ch <= '9') ? ch - '0'
+                        : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                        : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                                   : -1;
+                if (d < 0) return false;
+                n = n * 16 + d;
+            }
+            out = static_cast<float>(n) / 255.0f;
+            return true;
+        };
+        Color c;
+        if (hex(1, c.r) && hex(3, c.g) && hex(5, c.b)) {
+            x = c;
+            return true;
+        }
+    }
+    err = "expected a colour [r, g, b, a] or \"#rrggbb\"";
+    return false;
+}
+
+bool FieldTraits<Object*>::set(Object*& x, const Value& v, std::string& err) {
+    if (v.kind == Value::Kind::None) {
+        x = nullptr;
+        return true;
+    }
+    if (v.kind == Value::Kind::Object) {
+        x = v.object;
+        return true;
+    }
+    if (v.kind == Value::Kind::Component) {
+        x = v.component ? &v.component->object() : nullptr;
+        return true;
+    }
+    err = "expected a reference to an object";
+    return false;
+}
+
+const FieldInfo* ClassInfo::field(const std::string& wanted) const {
+    for (auto& f : fields)
+        if (f.name == wanted) return &f;
+    return nullptr;
+}
+
+const OperationInfo* ClassInfo::operation(const std::string& wanted) const {
+    for (auto& o : operations)
+        if (o.name == wanted) return &o;
+    return nullptr;
+}
+
+Registry::Registry() = default;
+
+const ClassInfo* Registry::find(const std::string& name) const {
+    auto it = classes_.find(name);
+    return it == classes_.end() ? nullptr : &it->second;
+}
+
+std::vector<const ClassInfo*> Registry::all() const {
+    std::vector<const ClassInfo*> out;
+    for (auto& [name, info] : classes_) out.push_back(&info);
+    return out;
+}
+
+std::unique_ptr<Component> Registry::create(const std::string& name) const {
+    const ClassInfo* info = find(name);
+    return info ? info->create() : nullptr;
+}
+
+std::unique_ptr<Component> Registry::clone(const Component& original) const {
+    const ClassInfo* info = of(original);
+    if (!info) return nullptr;
+    std::unique_ptr<Component> copy = info->create();
+    for (auto& f : info->fields) f.copy(*copy, original);
+    return copy;
+}
+
+}  // namespace host

@@ -1,0 +1,156 @@
+#include "host/Services.h"
+
+#include <cstdio>
+
+#include "host/Math.h"
+
+namespace host {
+
+void Random::setSeed(std::uint64_t seed) {
+    // PCG32: small, fast, and the same sequence everywhere.
+    state_ = 0;
+    inc_ = (seed << 1u) | 1u;
+    next();
+    state_ += seed;
+    next();
+}
+
+std::uint32_t Random::next() {
+    std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    auto rot = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+int Random::range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
+    // Rejection keeps the draw uniform for spans that do not divide 2^32.
+    const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
+    std::uint64_t r;
+    do {
+        r = next();
+    } while (r >= limit);
+    return static_cast<int>(lo + static_cast<std::int64_t>(r % span));
+}
+
+float Random::rangeFloat(float lo, float hi) {
+    const float t = static_cast<float>(next()) / 4294967295.0f;
+    return lo + (hi - lo) * t;
+}
+
+namespace {
+// Days from 0001-01-01 to the given civil date.
+std::int64_t daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t unixDays = era * 146097 + doe - 719468;
+    return unixDays + 719162;  // 0001-01-01 is 719162 days before 1970-01-01
+}
+
+bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int daysIn(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leap(y) ? 29 : days[m - 1];
+}
+}  // namespace
+
+std::int64_t DateTime::toSeconds() const {
+    return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+DateTime DateTime::fromSeconds(std::int64_t seconds) {
+    std::int64_t days = seconds / 86400;
+    std::int64_t rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        days -= 1;
+    }
+    std::int64_t z = days - 719162 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    DateTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+std::string DateTime::iso() const {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+bool DateTime::parse(const std::string& text, DateTime& out) {
+    DateTime t;
+    char tail = 0;
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour,
+                                         &t.minute, &t.second, &tail) != 6)
+        return false;
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysIn(t.year, t.month) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59 || t.hour < 0 || t.minute < 0 || t.second < 0)
+        return false;
+    out = t;
+    return true;
+}
+
+void ManualClock::advance(double seconds) {
+    const double whole = static_cast<double>(static_cast<std::int64_t>(seconds));
+    int ms = now_.millisecond + static_cast<int>((seconds - whole) * 1000.0 + (seconds >= 0 ? 0.5 : -0.5));
+    std::int64_t s = now_.toSeconds() + static_cast<std::int64_t>(whole);
+    while (ms >= 1000) {
+        ms -= 1000;
+        s += 1;
+    }
+    while (ms < 0) {
+        ms += 1000;
+        s -= 1;
+    }
+    now_ = DateTime::fromSeconds(s);
+    now_.millisecond = ms;
+}
+
+bool Application::allowedAddress(const std::string& address) {
+    static const char* schemes[] = {"http://", "https://", "market://", "itms-apps://", "itms-appss://"};
+    for (const char* scheme : schemes) {
+        const std::string s = scheme;
+        if (address.size() > s.size() && address.compare(0, s.size(), s) == 0) {
+            // Control characters have no place in an address handed to another program.
+            for (unsigned char ch : address)
+                if (ch < 0x20 || ch == 0x7f) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Application::openUrl(const std::string& address) {
+    if (!allowedAddress(address)) {
+        log("refused to open \"" + address + "\": only http, https and store addresses are opened");
+        return false;
+    }
+    opened_.push_back(address);
+    if (launcher_) return launcher_->open(address);
+    return true;
+}
+
+GraphicsSettings::GraphicsSettings()
+    : qualityNames_({"Very Low", "Low", "Medium", "High", "Very High", "Ultra"}) {}
+
+void GraphicsSettings::setQualityLevel(int level, bool applyExpensiveChanges) {
+    quality_ = clamp(level, 0, static_cast<int>(qualityNames_.size()) - 1);
+    lastExpensive_ = applyExpensiveChanges;
+}
+
+}  // namespace host

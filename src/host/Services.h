@@ -1,0 +1,125 @@
+#pragma once
+// The host services the game reaches instead of the machine: log, random numbers, the
+// local date and time, the application (quit, product name, web addresses), the
+// graphics settings holders and the preference store.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/Log.h"
+
+namespace host {
+
+class PrefStore;
+
+// Uniform random integers from a seedable generator that gives the same draws on every
+// platform (the standard distributions differ between libraries).
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 0x5eedu) { setSeed(seed); }
+    void setSeed(std::uint64_t seed);
+    std::uint32_t next();
+    // A whole number in [lo, hi); when hi <= lo the answer is lo.
+    int range(int lo, int hi);
+    // A float in [lo, hi].
+    float rangeFloat(float lo, float hi);
+
+private:
+    std::uint64_t state_ = 0;
+    std::uint64_t inc_ = 0;
+};
+
+// A calendar date and time of day in the player's local time.
+struct DateTime {
+    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int millisecond = 0;
+    bool operator==(const DateTime&) const = default;
+    // Seconds since 0001-01-01 00:00:00 (proleptic Gregorian), and back.
+    std::int64_t toSeconds() const;
+    static DateTime fromSeconds(std::int64_t seconds);
+    // "YYYY-MM-DDTHH:MM:SS"; parse returns false on anything else.
+    std::string iso() const;
+    static bool parse(const std::string& text, DateTime& out);
+};
+
+// Where the local date and time come from; tests and scenarios replace it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime localNow() const = 0;
+};
+
+// A clock that shows what it was set to; `advance` moves it on.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(DateTime start = {}) : now_(start) {}
+    DateTime localNow() const override { return now_; }
+    void set(DateTime t) { now_ = t; }
+    void advance(double seconds);
+
+private:
+    DateTime now_;
+};
+
+// Opens web and store addresses in the system browser or store, without a shell.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    virtual bool open(const std::string& address) = 0;
+};
+
+class Application {
+public:
+    std::string productName = "Truck Parking";
+    void setLauncher(Launcher* launcher) { launcher_ = launcher; }
+    // Only http, https and app-store addresses are opened; anything else is refused with a log line.
+    bool openUrl(const std::string& address);
+    static bool allowedAddress(const std::string& address);
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    Launcher* launcher_ = nullptr;
+    std::vector<std::string> opened_;
+    bool quitRequested_ = false;
+};
+
+// The graphics settings the game sets and reads: quality level, per-pixel lights, and
+// the main camera's aspect ratio.
+class GraphicsSettings {
+public:
+    GraphicsSettings();
+    const std::vector<std::string>& qualityNames() const { return qualityNames_; }
+    int qualityLevel() const { return quality_; }
+    // Levels outside the list are clamped to it.
+    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    bool lastChangeExpensive() const { return lastExpensive_; }
+    int pixelLightCount = 4;
+    float cameraAspect = 16.0f / 9.0f;
+
+private:
+    std::vector<std::string> qualityNames_;
+    int quality_ = 3;
+    bool lastExpensive_ = false;
+};
+
+class Services {
+public:
+    Services(PrefStore& prefs, Clock& clock) : prefs_(&prefs), clock_(&clock) {}
+    PrefStore& prefs() const { return *prefs_; }
+    void setPrefs(PrefStore& prefs) { prefs_ = &prefs; }
+    Clock& clock() const { return *clock_; }
+    void setClock(Clock& clock) { clock_ = &clock; }
+    Log& log() const { return Log::instance(); }
+    Random random;
+    Application application;
+    GraphicsSettings graphics;
+
+private:
+    PrefStore* prefs_;
+    Clock* clock_;
+};
+
+}  // namespace host

@@ -1,0 +1,412 @@
+#include "host/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "host/Log.h"
+#include "host/Registry.h"
+#include "host/Services.h"
+
+namespace host {
+
+namespace {
+// A stall must not turn into hundreds of physics steps in one frame.
+constexpr int kMaxPhysicsStepsPerFrame = 10;
+
+void markLive(Object& o, std::vector<Object*>& order) {
+    order.push_back(&o);
+    for (auto& c : o.children()) markLive(*c, order);
+}
+}  // namespace
+
+World::World(Registry* registry, Services* services)
+    : sequences_(time_), registry_(registry), services_(services) {}
+
+World::~World() {
+    // Quitting: every component gets its disable and destroy calls, newest roots last.
+    for (auto& root : roots_) destroyNow(*root);
+    roots_.clear();
+}
+
+Services& World::services() const {
+    if (!services_) throw std::logic_error("the world has no services");
+    return *services_;
+}
+
+void World::addSystem(System* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::removeSystem(System* system) { std::erase(systems_, system); }
+
+Object* World::createObject(const std::string& name, Object* parent) {
+    return attach(createDetached(name), parent);
+}
+
+std::unique_ptr<Object> World::createDetached(const std::string& name) {
+    return std::make_unique<Object>(*this, name);
+}
+
+Object* World::attach(std::unique_ptr<Object> tree, Object* parent) {
+    Object* top = tree.get();
+    top->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(tree));
+    else
+        roots_.push_back(std::move(tree));
+
+    std::vector<Object*> order;
+    markLive(*top, order);
+    // The whole tree is in place before the first creation call, so lookups made by
+    // creation calls find every object of it.
+    for (Object* o : order) {
+        o->live_ = true;
+        o->world_ = this;
+        for (auto& c : o->components_) {
+            c->object_ = o;
+            live_.push_back(c.get());
+        }
+    }
+    const bool parentShown = parent ? parent->activeInHierarchy() : true;
+    std::vector<Object*> shown;
+    std::function<void(Object&, bool)> compute = [&](Object& o, bool above) {
+        o.activeInHierarchy_ = above && o.activeSelf_;
+        if (o.activeInHierarchy_) shown.push_back(&o);
+        for (auto& c : o.children_) compute(*c, o.activeInHierarchy_);
+    };
+    compute(*top, parentShown);
+    for (Object* o : shown)
+        if (o->activeInHierarchy()) wake(*o);
+    return top;
+}
+
+void World::wake(Object& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->pendingDestroy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (!o.activeInHierarchy()) return;  // the creation call hid its own object
+        if (c->enabled_ && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            c->onEnable();
+        }
+        if (c->enabled_ && !c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.push_back(c);
+        }
+    }
+}
+
+void World::componentAdded(Component& c) {
+    live_.push_back(&c);
+    if (c.object_->activeInHierarchy()) wake(*c.object_);
+}
+
+void World::objectShownChanged(Object& o, bool shown) {
+    if (shown) {
+        wake(o);
+        return;
+    }
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->onDisable();
+        }
+        sequences_.stopOwner(c);
+    }
+}
+
+void World::componentEnabledChanged(Component& c, bool on) {
+    if (!c.object_ || !c.object_->activeInHierarchy() || c.pendingDestroy_) return;
+    if (on) {
+        wake(*c.object_);
+    } else if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+}
+
+std::unique_ptr<Object> World::cloneDetached(const Object& original, std::string* error) {
+    RefMap map;
+    std::vector<std::pair<Component*, const ClassInfo*>> copies;
+    std::function<std::unique_ptr<Object>(const Object&)> copyTree = [&](const Object& from) {
+        auto to = std::make_unique<Object>(*this, from.name_);
+        to->tag_ = from.tag_;
+        to->activeSelf_ = from.activeSelf_;
+        to->localPosition_ = from.localPosition_;
+        to->localRotation_ = from.localRotation_;
+        to->localScale_ = from.localScale_;
+        map.objects[&from] = to.get();
+        for (auto& c : from.components_) {
+            const ClassInfo* info = registry_ ? registry_->of(*c) : nullptr;
+            if (!info) {
+                if (error) *error = std::string("cannot copy ") + c->describe() + ": its class is not registered";
+                return std::unique_ptr<Object>();
+            }
+            std::unique_ptr<Component> copy = registry_->clone(*c);
+            map.components[c.get()] = copy.get();
+            copies.emplace_back(copy.get(), info);
+            copy->object_ = to.get();
+            to->components_.push_back(std::move(copy));
+        }
+        for (auto& ch : from.children_) {
+            auto child = copyTree(*ch);
+            if (!child) return std::unique_ptr<Object>();
+            child->parent_ = to.get();
+            to->children_.push_back(std::move(child));
+        }
+        return to;
+    };
+    auto tree = copyTree(original);
+    if (!tree) return nullptr;
+    for (auto& [c, info] : copies)
+        for (auto& f : info->fields) f.remap(*c, map);
+    return tree;
+}
+
+Object* World::instantiate(const Object& original, Object* parent) {
+    std::string error;
+    auto tree = cloneDetached(original, &error);
+    if (!tree) {
+        log(error);
+        return nullptr;
+    }
+    // A copy is shown unless the template itself says otherwise; templates are often
+    // kept hidden inside a scene.
+    return attach(std::move(tree), parent);
+}
+
+void World::destroy(Object* object) {
+    if (!object || object->pendingDestroy_) return;
+    std::function<void(Object&)> mark = [&](Object& o) {
+        o.pendingDestroy_ = true;
+        for (auto& c : o.components_) c->pendingDestroy_ = true;
+        for (auto& ch : o.children_) mark(*ch);
+    };
+    mark(*object);
+    if (!object->live_) return;
+    destroyObjects_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->pendingDestroy_) return;
+    component->pendingDestroy_ = true;
+    destroyComponents_.push_back(component);
+}
+
+void World::keepAcrossLoads(Object* object) {
+    if (!object) return;
+    Object* root = object->root();
+    root->kept_ = true;
+}
+
+void World::clearScene() {
+    std::vector<Object*> doomed;
+    for (auto& r : roots_)
+        if (!r->kept_) doomed.push_back(r.get());
+    for (Object* o : doomed) destroyNow(*o);
+    freeObjects(doomed);
+}
+
+void World::componentGone(Component& c) {
+    if (c.gone_) return;
+    c.gone_ = true;
+    c.pendingDestroy_ = true;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) c.onDestroy();
+    sequences_.stopOwner(&c);
+    for (auto& s : c.subscriptions_) s.cancel();
+    c.subscriptions_.clear();
+    holes_ = true;
+}
+
+void World::sweepGone() {
+    if (!holes_) return;
+    auto gone = [](Component* c) { return c == nullptr || c->gone_; };
+    std::erase_if(live_, gone);
+    std::erase_if(startQueue_, gone);
+    std::erase_if(destroyComponents_, gone);
+    holes_ = false;
+}
+
+void World::destroyNow(Object& o) {
+    o.pendingDestroy_ = true;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) componentGone(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) destroyNow(*o.children_[i]);
+}
+
+void World::freeObjects(const std::vector<Object*>& objects) {
+    // Every pointer into the doomed trees goes before their memory does.
+    sweepGone();
+    std::unordered_set<const Object*> doomed(objects.begin(), objects.end());
+    auto insideDoomed = [&](const Object* o) {
+        for (const Object* p = o->parent_; p; p = p->parent_)
+            if (doomed.count(p)) return true;
+        return false;
+    };
+    std::erase_if(destroyObjects_, [&](Object* o) { return doomed.count(o) || insideDoomed(o); });
+    for (Object* o : objects)
+        if (!insideDoomed(o)) std::unique_ptr<Object> gone = o->detachFromParent();
+}
+
+void World::flushDestroyed() {
+    // Destruction calls may destroy more; keep going until nothing is pending.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) componentGone(*c);
+        sweepGone();
+        for (Component* c : comps) {
+            auto& list = c->object_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        std::vector<Object*> objs;
+        objs.swap(destroyObjects_);
+        for (Object* o : objs) destroyNow(*o);
+        freeObjects(objs);
+    }
+    sweepGone();
+}
+
+void World::callStarts() {
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        Component* c = queue[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;  // starts when it is next switched on
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void World::dispatch(void (Component::*call)()) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) (c->*call)();
+    }
+}
+
+void World::physics(float step) {
+    time_.fixedAccumulator_ += time_.deltaTime_;
+    int steps = 0;
+    while (time_.fixedAccumulator_ + 1e-9 >= Time::kFixedStep) {
+        time_.fixedAccumulator_ -= Time::kFixedStep;
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            time_.fixedAccumulator_ = 0;
+            break;
+        }
+        time_.inFixedStep_ = true;
+        dispatch(&Component::fixedUpdate);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, step);
+        time_.inFixedStep_ = false;
+    }
+}
+
+void World::frame(float frameTime, float realTime) {
+    inFrame_ = true;
+    time_.frameCount_++;
+    time_.unscaledDelta_ = realTime;
+    time_.realtime_ += realTime;
+    time_.deltaTime_ = frameTime * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
+    callStarts();
+    physics(Time::kFixedStep);
+    dispatch(&Component::update);
+    sequences_.resumeFrame();
+    dispatch(&Component::lateUpdate);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
+    sequences_.resumeEndOfFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
+    flushDestroyed();
+    inFrame_ = false;
+}
+
+void World::run(float seconds, float frameTime) {
+    if (frameTime <= 0) return;
+    const double end = time_.realtime_ + seconds - 1e-9;
+    while (time_.realtime_ < end) frame(frameTime, frameTime);
+}
+
+Component* World::findFirstByType(const std::string& typeName) const {
+    Component* found = nullptr;
+    walkShown([&](Object& o) {
+        found = o.getByType(typeName);
+        return found != nullptr;
+    });
+    return found;
+}
+
+Object* World::findWithTag(const std::string& tag) const {
+    Object* found = nullptr;
+    walkShown([&](Object& o) {
+        if (o.tag_ == tag) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::vector<Object*> World::findAllWithTag(const std::string& tag) const {
+    std::vector<Object*> out;
+    walkShown([&](Object& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return false;
+    });
+    return out;
+}
+
+std::vector<Object*> World::allShown() const {
+    std::vector<Object*> out;
+    walkShown([&](Object& o) {
+        out.push_back(&o);
+        return false;
+    });
+    return out;
+}
+
+Object* World::find(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->name_ != first) continue;
+        if (slash == std::string::npos) return r.get();
+        return r->findPath(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+namespace {
+bool walk(Object& o, bool shownOnly, const std::function<bool(Object&)>& visit) {
+    if (shownOnly && !o.activeInHierarchy()) return false;
+    if (visit(o)) return true;
+    for (std::size_t i = 0; i < o.children().size(); ++i)
+        if (walk(*o.children()[i], shownOnly, visit)) return true;
+    return false;
+}
+}  // namespace
+
+void World::walkShown(const std::function<bool(Object&)>& visit) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (walk(*roots_[i], true, visit)) return;
+}
+
+void World::walkAll(const std::function<bool(Object&)>& visit) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (walk(*roots_[i], false, visit)) return;
+}
+
+}  // namespace host
