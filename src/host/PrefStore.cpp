@@ -1,0 +1,598 @@
+#include "host/PrefStore.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "host/Log.h"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+
+// Non-finite floats have no JSON number; they are written as these strings so they survive.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
+
+std::string quoted(const std::string& text) {
+    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Keys in log lines are cut short so a garbage document cannot flood the log.
+std::string quotedForLog(const std::string& key) {
+    constexpr std::size_t kMax = 48;
+    if (key.size() <= kMax) return quoted(key);
+    return quoted(key.substr(0, kMax)) + "...";
+}
+
+uint32_t floatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool sameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    // Bitwise for floats: -0.0f replacing 0.0f is a change that must reach the disk.
+    if (const float* fa = std::get_if<float>(&a)) return floatBits(*fa) == floatBits(std::get<float>(b));
+    return a == b;
+}
+
+// A double that rounds to a finite float, or false. Plain conversion of a larger double is
+// undefined, and a document must not be able to cause that.
+bool toFloat(double value, float& out) {
+    static const double kLimit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);  // half an ulp above
+    if (!(std::fabs(value) < kLimit)) return false;
+    if (std::fabs(value) > static_cast<double>(FLT_MAX)) {
+        out = value > 0 ? FLT_MAX : -FLT_MAX;
+        return true;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+// The shortest decimal that reads back as exactly `value` through the reader's own path
+// (strtod, then rounding to float), always with a '.' or exponent so it is read as a float.
+std::string formatFloat(float value) {
+    char text[64];
+    bool exact = false;
+    for (int digits = 1; digits <= 9 && !exact; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        float back = 0.0f;
+        exact = toFloat(std::strtod(text, nullptr), back) && floatBits(back) == floatBits(value);
+    }
+    if (!exact) std::snprintf(text, sizeof text, "%.17g", static_cast<double>(value));
+    std::string out = text;
+    bool isFloatToken = false;
+    for (char& c : out) {
+        // The C library writes the locale's decimal separator; JSON wants '.'.
+        if (!(c >= '0' && c <= '9') && c != '-' && c != '+' && c != 'e') c = '.';
+        if (c == '.' || c == 'e') isFloatToken = true;
+    }
+    if (!isFloatToken) out += ".0";
+    return out;
+}
+
+std::string formatValue(const PrefStore::Value& value) {
+    if (const int32_t* i = std::get_if<int32_t>(&value)) return "{\"int\": " + std::to_string(*i) + "}";
+    if (const float* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f)) return std::string("{\"float\": \"") + kNaN + "\"}";
+        if (std::isinf(*f))
+            return std::string("{\"float\": \"") + (*f > 0 ? kInfinity : kMinusInfinity) + "\"}";
+        return "{\"float\": " + formatFloat(*f) + "}";
+    }
+    return "{\"string\": " + quoted(std::get<std::string>(value)) + "}";
+}
+
+// Reads a document straight into entries, event by event: no JSON tree of a big store is built,
+// and the first thing out of place stops the parse with a reason for the log.
+class DocumentReader final : public json::json_sax_t {
+public:
+    DocumentReader(std::map<std::string, PrefStore::Value>& entries, std::string& error)
+        : entries_(entries), error_(error) {}
+
+    // Called with sax_parse's result.
+    bool finish(bool parsed) {
+        if (!parsed) {
+            if (error_.empty()) error_ = "not valid JSON";
+            if (syntaxPosition_ > 0) error_ += " at byte " + std::to_string(syntaxPosition_);
+            if (!syntaxDetail_.empty()) error_ += ": " + syntaxDetail_;
+            return false;
+        }
+        if (!sawFormat_) return fail("no format name");
+        if (!sawVersion_) return fail("no version number");
+        if (!sawEntries_) return fail("no entries");
+        return true;
+    }
+
+    bool null() override { return scalar(Kind::Null); }
+    bool boolean(bool) override { return scalar(Kind::Bool); }
+    bool number_integer(number_integer_t value) override {
+        integer_ = value;
+        return scalar(Kind::Integer);
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        unsigned_ = value;
+        return scalar(Kind::Unsigned);
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        float_ = value;
+        return scalar(Kind::Float);
+    }
+    bool string(string_t& value) override {
+        string_ = &value;
+        return scalar(Kind::String);
+    }
+    bool binary(binary_t&) override { return scalar(Kind::Binary); }
+    bool start_array(std::size_t) override { return scalar(Kind::Array); }
+    // Never reached: every array is refused where it starts.
+    bool end_array() override { return fail("unexpected end of array"); }
+
+    bool start_object(std::size_t) override {
+        switch (at_) {
+            case At::Start:
+                at_ = At::Root;
+                return true;
+            case At::Entries:
+                at_ = At::EntryKey;
+                return true;
+            case At::EntryStart:
+                at_ = At::EntryType;
+                hasValue_ = false;
+                return true;
+            default:
+                return scalar(Kind::Object);
+        }
+    }
+
+    bool key(string_t& name) override {
+        switch (at_) {
+            case At::Root:
+                if (name == "format" && !sawFormat_)
+                    at_ = At::Format;
+                else if (name == "version" && !sawVersion_)
+                    at_ = At::Version;
+                else if (name == "entries" && !sawEntries_)
+                    at_ = At::Entries;
+                else if (name == "format" || name == "version" || name == "entries")
+                    return fail("duplicate member " + quotedForLog(name));
+                else
+                    return fail("unexpected member " + quotedForLog(name));
+                return true;
+            case At::EntryKey:
+                key_ = std::move(name);
+                at_ = At::EntryStart;
+                return true;
+            case At::EntryType:
+                if (hasValue_) return fail(entryName() + " must hold exactly one typed value");
+                if (name == "int")
+                    type_ = Type::Int;
+                else if (name == "float")
+                    type_ = Type::Float;
+                else if (name == "string")
+                    type_ = Type::String;
+                else
+                    return fail(entryName() + " has unknown type " + quotedForLog(name));
+                at_ = At::EntryValue;
+                return true;
+            default:
+                return fail("unexpected key");
+        }
+    }
+
+    bool end_object() override {
+        switch (at_) {
+            case At::Root:
+                at_ = At::Done;
+                return true;
+            case At::EntryKey:
+                sawEntries_ = true;
+                at_ = At::Root;
+                return true;
+            case At::EntryType:
+                if (!hasValue_) return fail(entryName() + " must hold exactly one typed value");
+                entries_.insert_or_assign(std::move(key_), std::move(value_));
+                at_ = At::EntryKey;
+                return true;
+            default:
+                return fail("unexpected end of object");
+        }
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
+        syntaxPosition_ = position;
+        // Keep the parser's own words ("unexpected end of input; expected '}'") but not the
+        // bytes it quotes, which may be garbage or a megabyte of digits.
+        const std::string what = ex.what();
+        std::size_t start = what.find(" - ");
+        start = start != std::string::npos ? start + 3 : what.find("] ");
+        start = start != std::string::npos && what[start] == ']' ? start + 2 : start;
+        std::string detail = start != std::string::npos ? what.substr(start) : std::string();
+        detail = detail.substr(0, detail.find("; last read"));
+        if (detail.size() > 80) detail = detail.substr(0, 80) + "...";
+        for (char& c : detail) {
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+        }
+        syntaxDetail_ = detail;
+        return false;
+    }
+
+private:
+    enum class At {
+        Start,
+        Root,
+        Format,
+        Version,
+        Entries,
+        EntryKey,
+        EntryStart,
+        EntryType,
+        EntryValue,
+        Done
+    };
+    enum class Kind { Null, Bool, Integer, Unsigned, Float, String, Binary, Array, Object };
+    enum class Type { Int, Float, String };
+
+    static const char* kindName(Kind kind) {
+        switch (kind) {
+            case Kind::Null:
+                return "null";
+            case Kind::Bool:
+                return "boolean";
+            case Kind::Integer:
+            case Kind::Unsigned:
+            case Kind::Float:
+                return "number";
+            case Kind::String:
+                return "string";
+            case Kind::Array:
+                return "array";
+            case Kind::Object:
+                return "object";
+            default:
+                return "binary";
+        }
+    }
+
+    bool fail(const std::string& reason) {
+        if (error_.empty()) error_ = reason;
+        return false;
+    }
+
+    std::string entryName() const { return "entry " + quotedForLog(key_); }
+
+    // Every value that is not the start of an expected object comes through here.
+    bool scalar(Kind kind) {
+        switch (at_) {
+            case At::Start:
+                return fail(std::string("the document is a JSON ") + kindName(kind) + ", not an object");
+            case At::Format:
+                if (kind != Kind::String) return fail("no format name");
+                if (*string_ != PrefStore::kFormat) return fail("unknown format " + quotedForLog(*string_));
+                sawFormat_ = true;
+                at_ = At::Root;
+                return true;
+            case At::Version:
+                if (kind == Kind::Unsigned && unsigned_ == static_cast<uint64_t>(PrefStore::kVersion)) {
+                    sawVersion_ = true;
+                    at_ = At::Root;
+                    return true;
+                }
+                if (kind == Kind::Integer) return fail("unsupported version " + std::to_string(integer_));
+                if (kind == Kind::Unsigned) return fail("unsupported version " + std::to_string(unsigned_));
+                return fail("no version number");
+            case At::Entries:
+                return fail("entries is not an object");
+            case At::EntryStart:
+                return fail(entryName() + " is not an object");
+            case At::EntryValue:
+                if (!entryValue(kind)) return false;
+                hasValue_ = true;
+                at_ = At::EntryType;
+                return true;
+            default:
+                return fail("unexpected value");
+        }
+    }
+
+    bool entryValue(Kind kind) {
+        switch (type_) {
+            case Type::Int: {
+                int64_t value = 0;
+                if (kind == Kind::Integer)
+                    value = integer_;
+                else if (kind == Kind::Unsigned && unsigned_ <= static_cast<uint64_t>(INT64_MAX))
+                    value = static_cast<int64_t>(unsigned_);
+                else if (kind == Kind::Unsigned)
+                    value = INT64_MAX;
+                else
+                    return fail(entryName() + ": int value is not an integer");
+                if (value < INT32_MIN || value > INT32_MAX) {
+                    const std::string text =
+                        kind == Kind::Unsigned ? std::to_string(unsigned_) : std::to_string(value);
+                    return fail(entryName() + ": int " + text + " is outside the 32-bit range");
+                }
+                value_ = static_cast<int32_t>(value);
+                return true;
+            }
+            case Type::Float: {
+                double number = 0.0;
+                if (kind == Kind::Float)
+                    number = float_;
+                else if (kind == Kind::Integer)
+                    number = static_cast<double>(integer_);
+                else if (kind == Kind::Unsigned)
+                    number = static_cast<double>(unsigned_);
+                else if (kind == Kind::String && *string_ == kNaN)
+                    number = std::nan("");
+                else if (kind == Kind::String && *string_ == kInfinity)
+                    number = HUGE_VAL;
+                else if (kind == Kind::String && *string_ == kMinusInfinity)
+                    number = -HUGE_VAL;
+                else
+                    return fail(entryName() + ": float value is not a number");
+                float value = 0.0f;
+                if (kind == Kind::String)
+                    value = static_cast<float>(number);  // NaN and infinities convert exactly
+                else if (!toFloat(number, value))
+                    return fail(entryName() + ": float value is outside the float range");
+                value_ = value;
+                return true;
+            }
+            case Type::String:
+                if (kind != Kind::String) return fail(entryName() + ": string value is not a string");
+                value_ = std::move(*string_);
+                return true;
+        }
+        return false;
+    }
+
+    std::map<std::string, PrefStore::Value>& entries_;
+    std::string& error_;
+    At at_ = At::Start;
+    bool sawFormat_ = false;
+    bool sawVersion_ = false;
+    bool sawEntries_ = false;
+    std::size_t syntaxPosition_ = 0;
+    std::string syntaxDetail_;
+    // The entry being read.
+    std::string key_;
+    Type type_ = Type::Int;
+    bool hasValue_ = false;
+    PrefStore::Value value_;
+    // The scalar of the current event.
+    int64_t integer_ = 0;
+    uint64_t unsigned_ = 0;
+    double float_ = 0.0;
+    string_t* string_ = nullptr;
+};
+
+}  // namespace
+
+// --- MemoryStoreBackend ---------------------------------------------------------------------------
+
+std::unique_ptr<MemoryStoreBackend> MemoryStoreBackend::holding(std::string document) {
+    auto backend = std::make_unique<MemoryStoreBackend>();
+    backend->state().document = std::move(document);
+    return backend;
+}
+
+bool MemoryStoreBackend::read(std::string& document, std::string& error) {
+    document.clear();
+    if (state_->failReads) {
+        error = state_->failError;
+        return false;
+    }
+    if (!state_->document) return true;
+    if (state_->document->empty()) {
+        error = "the document is empty";
+        return false;
+    }
+    document = *state_->document;
+    return true;
+}
+
+bool MemoryStoreBackend::write(const std::string& document, std::string& error) {
+    if (state_->failWrites) {
+        ++state_->failedWrites;
+        error = state_->failError;
+        return false;
+    }
+    state_->document = document;
+    ++state_->writes;
+    return true;
+}
+
+std::string MemoryStoreBackend::setAside(const std::string& reason) {
+    if (!state_->document) return "";
+    state_->setAsideDocuments.push_back(*state_->document);
+    state_->setAsideReasons.push_back(reason);
+    state_->document.reset();
+    return "memory.damaged-" + std::to_string(state_->setAsideDocuments.size());
+}
+
+// --- PrefStore ------------------------------------------------------------------------------------
+
+PrefStore::PrefStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+    load();
+}
+
+PrefStore::~PrefStore() {
+    if (dirty_) flush();
+}
+
+void PrefStore::load() {
+    std::string doc;
+    std::string error;
+    const bool readable = backend_->read(doc, error);
+    if (readable && doc.empty()) return;  // no store yet
+    std::map<std::string, Value> loaded;
+    if (readable && parseDocument(doc, loaded, error)) {
+        entries_ = std::move(loaded);
+        return;
+    }
+    if (error.empty()) error = "unreadable";
+    const std::string where = backend_->setAside(error);
+    const std::string moved = where.empty() ? "it could not be set aside" : "set aside as " + where;
+    log("preference store " + backend_->describe() + " is damaged (" + error + "); " + moved +
+        "; starting with a fresh store");
+}
+
+int PrefStore::getInt(const std::string& key, int fallback) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const int32_t* value = std::get_if<int32_t>(&it->second);
+    return value ? *value : fallback;
+}
+
+float PrefStore::getFloat(const std::string& key, float fallback) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string PrefStore::getString(const std::string& key, const std::string& fallback) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : fallback;
+}
+
+PrefStore::Type PrefStore::typeOf(const std::string& key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return Type::None;
+    switch (it->second.index()) {
+        case 0:
+            return Type::Int;
+        case 1:
+            return Type::Float;
+        default:
+            return Type::String;
+    }
+}
+
+void PrefStore::set(const std::string& key, Value value) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        if (sameValue(it->second, value)) return;
+        it->second = std::move(value);
+    } else {
+        entries_.emplace(key, std::move(value));
+    }
+    markDirty();
+}
+
+void PrefStore::deleteKey(const std::string& key) {
+    if (entries_.erase(key) != 0) markDirty();
+}
+
+void PrefStore::deleteAll() {
+    if (entries_.empty()) return;
+    entries_.clear();
+    markDirty();
+}
+
+void PrefStore::markDirty() {
+    if (dirty_) return;  // keep the oldest change's time so steady changes cannot postpone the write
+    dirty_ = true;
+    // The change happened after the last tick; stamping it with that tick errs towards writing early.
+    dirtyStamped_ = ticked_;
+    dirtySince_ = lastTick_;
+}
+
+bool PrefStore::flush() {
+    if (!dirty_) return true;
+    std::string error;
+    if (backend_->write(document(), error)) {
+        if (failedFlushes_ > 0) {
+            log("preference store " + backend_->describe() + " written again after " +
+                std::to_string(failedFlushes_) + " failed attempt(s)");
+        }
+        failedFlushes_ = 0;
+        lastFailure_.clear();
+        dirty_ = false;
+        dirtyStamped_ = false;
+        return true;
+    }
+    ++failedFlushes_;
+    if (error.empty()) error = "unknown error";
+    // A disk that stays full would otherwise log the same line every retry.
+    if (error != lastFailure_) {
+        log("preference store " + backend_->describe() + " could not be written (" + error +
+            "); keeping the changes in memory and retrying");
+        lastFailure_ = error;
+    }
+    return false;
+}
+
+void PrefStore::tick(double realSeconds) {
+    if (ticked_ && realSeconds < lastTick_) {
+        // A clock that jumped back must not hold a write back for the size of the jump.
+        dirtySince_ = std::min(dirtySince_, realSeconds);
+        retryAt_ = std::min(retryAt_, realSeconds);
+    }
+    ticked_ = true;
+    lastTick_ = realSeconds;
+    if (!dirty_) return;
+    if (!dirtyStamped_) {
+        dirtyStamped_ = true;
+        dirtySince_ = realSeconds;
+    }
+    if (realSeconds - dirtySince_ < kWriteBehind || realSeconds < retryAt_) return;
+    if (!flush()) retryAt_ = realSeconds + kRetryDelay;
+}
+
+std::string PrefStore::document() const {
+    return makeDocument(entries_);
+}
+
+bool PrefStore::loadDocument(const std::string& doc, std::string& error) {
+    std::map<std::string, Value> loaded;
+    if (!parseDocument(doc, loaded, error)) return false;
+    bool same = loaded.size() == entries_.size();
+    for (auto a = loaded.begin(), b = entries_.begin(); same && a != loaded.end(); ++a, ++b) {
+        same = a->first == b->first && sameValue(a->second, b->second);
+    }
+    if (same) return true;
+    entries_ = std::move(loaded);
+    markDirty();
+    return true;
+}
+
+std::string PrefStore::makeDocument(const std::map<std::string, Value>& entries) {
+    std::string out = "{\n  \"format\": \"";
+    out += kFormat;
+    out += "\",\n  \"version\": " + std::to_string(kVersion) + ",\n  \"entries\": {";
+    bool first = true;
+    for (const auto& [key, value] : entries) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        out += quoted(key);
+        out += ": ";
+        out += formatValue(value);
+    }
+    out += first ? "}\n}\n" : "\n  }\n}\n";
+    return out;
+}
+
+bool PrefStore::parseDocument(const std::string& doc, std::map<std::string, Value>& entries,
+                              std::string& error) {
+    entries.clear();
+    error.clear();
+    DocumentReader reader(entries, error);
+    const bool parsed = json::sax_parse(doc, &reader);
+    if (reader.finish(parsed)) return true;
+    entries.clear();
+    return false;
+}
+
+}  // namespace host

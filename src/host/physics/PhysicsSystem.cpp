@@ -1,0 +1,310 @@
+#include "host/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
+
+namespace host {
+
+namespace {
+constexpr float kPoseSlack = 1e-4f;
+
+bool samePose(const physics::Pose& a, const physics::Pose& b) {
+    return std::fabs(a.x - b.x) < kPoseSlack && std::fabs(a.y - b.y) < kPoseSlack &&
+           std::fabs(a.z - b.z) < kPoseSlack && std::fabs(deltaAngle(a.yaw, b.yaw)) < kPoseSlack * 10;
+}
+
+float yawOf(Quat q) {
+    Vec3 f = q * Vec3::forward();
+    if (std::fabs(f.x) < 1e-9f && std::fabs(f.z) < 1e-9f) f = q * Vec3::up() * -1.0f;  // facing straight up or down
+    return std::atan2(f.x, f.z) * kRadToDeg;
+}
+
+enum Phase { kEnter, kStay, kExit };
+
+void collectTargets(Collider& c, std::vector<Object*>& out) {
+    out.push_back(&c.object());
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) out.push_back(&rb->object());
+}
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() = default;
+
+PhysicsSystem::~PhysicsSystem() {
+    for (auto& [id, c] : colliders_) c->physicsId_ = 0;
+    for (auto& [id, b] : bodies_)
+        if (b.rigidbody) b.rigidbody->bodyId_ = 0;
+}
+
+physics::Pose PhysicsSystem::poseOf(const Object& o) const {
+    Vec3 p = o.position();
+    return {p.x, p.y, p.z, yawOf(o.rotation())};
+}
+
+void PhysicsSystem::colliderEnabled(Collider& c) {
+    if (std::find(pending_.begin(), pending_.end(), &c) == pending_.end()) pending_.push_back(&c);
+}
+
+void PhysicsSystem::colliderDisabled(Collider& c) {
+    std::erase(pending_, &c);
+    if (c.physicsId_) detach(c, true);
+}
+
+void PhysicsSystem::bodyEnabled(Rigidbody& rb) {
+    // Colliders already placed as static geometry move onto the new body.
+    std::vector<Collider*> move;
+    for (auto& [id, c] : colliders_)
+        if (c->attachedRigidbody() == &rb && ownBodies_.count(c)) move.push_back(c);
+    for (Collider* c : move) {
+        detach(*c, true);
+        colliderEnabled(*c);
+    }
+}
+
+void PhysicsSystem::bodyDisabled(Rigidbody& rb) {
+    if (!rb.bodyId_) return;
+    std::vector<Collider*> riders;
+    for (auto& [id, c] : colliders_)
+        if (physics_.colliderBody(id) == rb.bodyId_) riders.push_back(c);
+    for (Collider* c : riders) {
+        detach(*c, true);
+        // A collider that stays switched on without its body becomes static geometry.
+        if (c->isActiveAndEnabled()) colliderEnabled(*c);
+    }
+    physics_.destroyBody(rb.bodyId_);
+    bodies_.erase(rb.bodyId_);
+    rb.bodyId_ = 0;
+}
+
+std::uint32_t PhysicsSystem::ensureBody(Rigidbody& rb) {
+    if (rb.bodyId_ && physics_.hasBody(rb.bodyId_)) return rb.bodyId_;
+    if (rb.destroyed() || !rb.object().activeInHierarchy()) return 0;
+    physics::BodyDesc d;
+    d.type = rb.kinematic_ ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
+    physics::Pose p = poseOf(rb.object());
+    d.x = p.x;
+    d.y = p.y;
+    d.z = p.z;
+    d.yaw = p.yaw;
+    d.mass = rb.mass;
+    d.freezeRotation = rb.freezeRotation;
+    d.linearDamping = rb.drag;
+    d.angularDamping = rb.angularDrag;
+    rb.bodyId_ = physics_.createBody(d);
+    bodies_[rb.bodyId_] = {&rb.object(), &rb, p};
+    return rb.bodyId_;
+}
+
+void PhysicsSystem::attach(Collider& c) {
+    Object& o = c.object();
+    const Vec3 s = o.lossyScale();
+    const float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
+    physics::ShapeDesc d;
+    d.trigger = c.trigger;
+    float halfHeight = 0;
+    switch (c.shape) {
+        case Collider::Shape::Box:
+            d.type = physics::ShapeType::Box;
+            d.halfX = c.size.x * sx * 0.5f;
+            d.halfZ = c.size.z * sz * 0.5f;
+            halfHeight = c.size.y * sy * 0.5f;
+            break;
+        case Collider::Shape::Circle:
+            d.type = physics::ShapeType::Circle;
+            d.radius = c.radius * std::max(sx, sz);
+            halfHeight = c.height * sy * 0.5f;
+            break;
+        case Collider::Shape::Capsule:
+            d.type = physics::ShapeType::Capsule;
+            d.radius = c.radius * sx;
+            d.halfLength = std::max(0.0f, c.length * sz * 0.5f - d.radius);
+            halfHeight = c.height * sy * 0.5f;
+            break;
+    }
+    const Vec3 worldCentre = o.transformPoint(c.center);
+    std::uint32_t body = 0;
+    Rigidbody* rb = c.attachedRigidbody();
+    if (rb && !rb->destroyed() && rb->object().activeInHierarchy()) body = ensureBody(*rb);
+    physics::Pose bodyPose;
+    Quat bodyRotation;
+    if (body) {
+        bodyPose = bodies_[body].written;
+        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
+    } else {
+        physics::BodyDesc sd;
+        sd.type = physics::BodyType::Static;
+        bodyPose = poseOf(o);
+        sd.x = bodyPose.x;
+        sd.y = bodyPose.y;
+        sd.z = bodyPose.z;
+        sd.yaw = bodyPose.yaw;
+        body = physics_.createBody(sd);
+        bodies_[body] = {&o, nullptr, bodyPose};
+        ownBodies_[&c] = body;
+        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
+    }
+    const Vec3 local = inverse(bodyRotation) * (worldCentre - Vec3(bodyPose.x, bodyPose.y, bodyPose.z));
+    d.offsetX = local.x;
+    d.offsetZ = local.z;
+    d.yaw = deltaAngle(bodyPose.yaw, yawOf(o.rotation()));
+    d.yMin = local.y - halfHeight;
+    d.yMax = local.y + halfHeight;
+    c.physicsId_ = physics_.addCollider(body, d);
+    if (c.physicsId_) colliders_[c.physicsId_] = &c;
+}
+
+void PhysicsSystem::detach(Collider& c, bool deliverExits) {
+    const std::uint32_t id = c.physicsId_;
+    if (!id) return;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ended;
+    for (auto& pair : insidePairs_)
+        if (pair.first == id || pair.second == id) ended.push_back(pair);
+    for (auto& pair : ended) insidePairs_.erase(pair);
+    std::erase_if(contacts_, [id](const auto& p) { return p.first == id || p.second == id; });
+    // The leave calls go out while both colliders still exist; the physics world's own
+    // late exit events for this collider are dropped below because it is unregistered.
+    if (deliverExits) {
+        for (auto& [trigger, other] : ended) {
+            auto t = colliders_.find(trigger);
+            auto o = colliders_.find(other);
+            if (t != colliders_.end() && o != colliders_.end()) sendTrigger(kExit, *t->second, *o->second);
+        }
+    }
+    colliders_.erase(id);
+    physics_.removeCollider(id);
+    c.physicsId_ = 0;
+    if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
+        physics_.destroyBody(own->second);
+        bodies_.erase(own->second);
+        ownBodies_.erase(own);
+    }
+}
+
+void PhysicsSystem::addPending() {
+    std::vector<Collider*> pending;
+    pending.swap(pending_);
+    for (Collider* c : pending)
+        if (c->isActiveAndEnabled() && !c->physicsId_) attach(*c);
+}
+
+void PhysicsSystem::syncToPhysics() {
+    for (auto& [id, b] : bodies_) {
+        const physics::Pose now = poseOf(*b.object);
+        if (!samePose(now, b.written)) {
+            physics_.setPose(id, now.x, now.y, now.z, now.yaw);
+            b.written = now;
+        }
+    }
+}
+
+void PhysicsSystem::writeBack() {
+    for (auto& [id, b] : bodies_) {
+        if (!b.rigidbody || b.rigidbody->kinematic_) continue;
+        const physics::Pose p = physics_.pose(id);
+        if (samePose(p, b.written)) continue;
+        Object& o = *b.object;
+        const Vec3 at = o.position();
+        o.setPosition({p.x, at.y, p.z});
+        const float turn = deltaAngle(b.written.yaw, p.yaw);
+        if (turn != 0) o.setRotation(angleAxis(turn, Vec3::up()) * o.rotation());
+        b.written = {p.x, at.y, p.z, p.yaw};
+    }
+}
+
+void PhysicsSystem::sendTrigger(int phase, Collider& trigger, Collider& other) {
+    auto send = [phase](Collider& self, Collider& them) {
+        std::vector<Object*> targets;
+        collectTargets(self, targets);
+        for (Object* o : targets) {
+            for (std::size_t i = 0; i < o->components().size(); ++i) {
+                Component* comp = o->components()[i].get();
+                if (!comp->isActiveAndEnabled()) continue;
+                if (phase == kEnter)
+                    comp->onTriggerEnter(them);
+                else if (phase == kStay)
+                    comp->onTriggerStay(them);
+                else
+                    comp->onTriggerExit(them);
+            }
+        }
+    };
+    send(trigger, other);
+    send(other, trigger);
+}
+
+void PhysicsSystem::deliver() {
+    const std::vector<physics::TriggerEvent> triggers = physics_.triggerEvents();
+    for (const auto& ev : triggers) {
+        auto t = colliders_.find(ev.trigger);
+        auto o = colliders_.find(ev.other);
+        if (t == colliders_.end() || o == colliders_.end()) continue;
+        const auto key = std::make_pair(ev.trigger, ev.other);
+        switch (ev.phase) {
+            case physics::TriggerEvent::Phase::Enter:
+                if (insidePairs_.insert(key).second) sendTrigger(kEnter, *t->second, *o->second);
+                break;
+            case physics::TriggerEvent::Phase::Stay:
+                if (insidePairs_.count(key)) sendTrigger(kStay, *t->second, *o->second);
+                break;
+            case physics::TriggerEvent::Phase::Exit:
+                if (insidePairs_.erase(key)) sendTrigger(kExit, *t->second, *o->second);
+                break;
+        }
+    }
+    const std::vector<physics::CollisionEvent> collisions = physics_.collisionEvents();
+    for (const auto& ev : collisions) {
+        auto a = colliders_.find(ev.a);
+        auto b = colliders_.find(ev.b);
+        if (a == colliders_.end() || b == colliders_.end()) continue;
+        Collider* ca = a->second;
+        Collider* cb = b->second;
+        auto send = [&](Collider& self, Collider& them, float nx, float nz) {
+            Collision hit;
+            hit.collider = &them;
+            hit.object = &them.object();
+            hit.rigidbody = them.attachedRigidbody();
+            hit.point = {ev.pointX, self.object().position().y, ev.pointZ};
+            hit.normal = {nx, 0, nz};
+            hit.relativeSpeed = ev.relativeSpeed;
+            std::vector<Object*> targets;
+            collectTargets(self, targets);
+            for (Object* o : targets)
+                for (std::size_t i = 0; i < o->components().size(); ++i) {
+                    Component* comp = o->components()[i].get();
+                    if (comp->isActiveAndEnabled()) comp->onCollisionEnter(hit);
+                }
+        };
+        send(*ca, *cb, -ev.normalX, -ev.normalZ);
+        // The first call may have switched the other side off.
+        if (colliders_.count(ev.a) && colliders_.count(ev.b)) send(*cb, *ca, ev.normalX, ev.normalZ);
+    }
+}
+
+void PhysicsSystem::physicsStep(World&, float dt) {
+    addPending();
+    syncToPhysics();
+    physics_.step(dt);
+    writeBack();
+    deliver();
+}
+
+std::vector<Collider*> PhysicsSystem::inside(const Collider& trigger) const {
+    std::vector<Collider*> out;
+    for (auto& [t, o] : insidePairs_)
+        if (t == trigger.physicsId_)
+            if (auto it = colliders_.find(o); it != colliders_.end()) out.push_back(it->second);
+    return out;
+}
+
+Collider* PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, float* distance) const {
+    auto hit = physics_.raycast(origin.x, origin.y, origin.z, direction.x, direction.z, maxDistance);
+    if (!hit) return nullptr;
+    auto it = colliders_.find(hit->collider);
+    if (it == colliders_.end()) return nullptr;
+    if (distance) *distance = hit->distance;
+    return it->second;
+}
+
+}  // namespace host

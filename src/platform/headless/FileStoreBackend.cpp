@@ -1,0 +1,206 @@
+#include "platform/headless/FileStoreBackend.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string describeErrno(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// mkdir -p.
+bool makeFolders(const std::string& folder, std::string& error) {
+    if (folder.empty() || isDirectory(folder)) return true;
+    for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos != folder.size() && folder[pos] != '/') continue;
+        const std::string prefix = folder.substr(0, pos);
+        if (prefix.back() == '/') continue;
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = describeErrno("cannot create folder " + prefix);
+            return false;
+        }
+    }
+    if (!isDirectory(folder)) {
+        error = "cannot create folder " + folder + ": something else is in the way";
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename in `folder` durable. File systems that cannot sync a folder say EINVAL; their
+// renames are as durable as they get.
+bool syncFolder(const std::string& folder, std::string& error) {
+    const std::string name = folder.empty() ? "." : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = describeErrno("cannot open folder " + name);
+        return false;
+    }
+    bool ok = true;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EINVAL && errno != ENOTSUP) {
+            error = describeErrno("cannot sync folder " + name);
+            ok = false;
+        }
+        break;
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock)
+    : folder_(std::move(folder)), path_(joinPath(folder_, kFileName)), clock_(std::move(clock)) {}
+
+void FileStoreBackend::removeLeftovers() const {
+    DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str());
+    if (!dir) return;
+    const std::string prefix = tempPrefix();
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            leftovers.push_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : leftovers) ::unlink(joinPath(folder_, name).c_str());
+}
+
+bool FileStoreBackend::read(std::string& document, std::string& error) {
+    document.clear();
+    // A temporary file is a write that never finished: its flush did not return, so it holds
+    // nothing the game was promised.
+    removeLeftovers();
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;  // no store yet
+        error = describeErrno("cannot open");
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        error = describeErrno("cannot stat");
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    document.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = describeErrno("cannot read");
+            ::close(fd);
+            document.clear();
+            return false;
+        }
+        if (n == 0) break;
+        document.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (document.empty()) {
+        // The writer never leaves an empty file, so one is damage (or a crash of some other tool).
+        error = "the file is empty";
+        return false;
+    }
+    return true;
+}
+
+bool FileStoreBackend::write(const std::string& document, std::string& error) {
+    if (!makeFolders(folder_, error)) return false;
+    std::string name = joinPath(folder_, tempPrefix() + "XXXXXX");
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0) {
+        error = describeErrno("cannot create a temporary file in " + (folder_.empty() ? "." : folder_));
+        return false;
+    }
+    name = buffer.data();
+    auto fail = [&](const std::string& what, bool open) {
+        error = describeErrno(what);
+        if (open) ::close(fd);
+        ::unlink(name.c_str());
+        return false;
+    };
+    if (!writeAll(fd, document)) return fail("cannot write " + name, true);
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return fail("cannot sync " + name, true);
+    }
+    if (::close(fd) != 0) return fail("cannot close " + name, false);
+    if (::rename(name.c_str(), path_.c_str()) != 0) return fail("cannot replace " + path_, false);
+    return syncFolder(folder_, error);
+}
+
+std::string FileStoreBackend::setAside(const std::string& reason) {
+    (void)reason;  // the store logs it; the file name only needs to be unique and findable
+    struct stat info;
+    if (::lstat(path_.c_str(), &info) != 0) return "";
+    const std::time_t now = clock_ ? clock_() : std::time(nullptr);
+    std::tm parts{};
+    char stamp[32] = "unknown-time";
+    if (::gmtime_r(&now, &parts)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    const std::string base = path_ + ".damaged-" + stamp;
+    std::string target = base;
+    for (int counter = 2; ::lstat(target.c_str(), &info) == 0; ++counter) {
+        if (counter > 10000) return "";
+        target = base + "-" + std::to_string(counter);
+    }
+    if (::rename(path_.c_str(), target.c_str()) != 0) return "";
+    std::string ignored;
+    syncFolder(folder_, ignored);
+    return target;
+}
+
+std::string defaultStoreFolder(const std::string& game) {
+    const char* store = std::getenv("TRUCKGAME_STORE");
+    if (store && *store) return store;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return joinPath(joinPath(data, game), "");
+    const char* home = std::getenv("HOME");
+    if (home && *home) return joinPath(joinPath(joinPath(home, ".local/share"), game), "");
+    // No home at all (a bare service account): next to wherever the game was started.
+    return joinPath(joinPath(".", game), "");
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+// Physics inside the frame loop: trigger and collision calls reach the components of both
+// sides, leave calls are never missed, and bodies move their objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/Registry.h"
+#include "host/World.h"
+#include "host/physics/Collider.h"
+#include "host/physics/PhysicsSystem.h"
+#include "host/physics/Rigidbody.h"
+
+namespace host {
+namespace {
+
+class Recorder : public Component {
+    HOST_COMPONENT(Recorder)
+public:
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& other) override { note("enter", other); }
+    void onTriggerStay(Collider& other) override { stays++, (void)other; }
+    void onTriggerExit(Collider& other) override { note("exit", other); }
+    void onCollisionEnter(const Collision& c) override { log->push_back(object().name() + " hit " + c.object->tag()); }
+    int stays = 0;
+
+private:
+    void note(const char* what, Collider& other) {
+        log->push_back(object().name() + " " + what + " " + other.object().name());
+    }
+};
+
+class PhysicsSystemTest : public ::testing::Test {
+protected:
+    PhysicsSystemTest() : world(&registry) { world.addSystem(&physics); }
+
+    Object* zone(Vec3 at) {
+        Object* z = world.createObject("Zone");
+        z->setPosition(at);
+        auto* c = z->add<Collider>();
+        c->size = {4, 2, 4};
+        c->trigger = true;
+        z->add<Recorder>()->log = &events;
+        return z;
+    }
+    Object* truck(Vec3 at, bool kinematic = false) {
+        Object* t = world.createObject("Truck");
+        t->setTag("Player");
+        t->setPosition(at);
+        auto* rb = t->add<Rigidbody>();
+        rb->setKinematic(kinematic);
+        rb->mass = 2000;
+        Object* body = world.createObject("Body", t);
+        body->setTag("Player");  // the collider's own object gives the tag the other side sees
+        body->add<Collider>()->size = {2, 2, 5};
+        t->add<Recorder>()->log = &events;
+        return t;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.frame(0.02f);
+    }
+
+    Registry registry;
+    World world;
+    PhysicsSystem physics;
+    std::vector<std::string> events;
+};
+
+TEST_F(PhysicsSystemTest, TriggerCallsReachBothSidesAndStayEveryStep) {
+    zone({0, 0, 0});
+    Object* t = truck({0, 0, 20}, true);
+    frames(2);
+    EXPECT_TRUE(events.empty());
+    t->setPosition({0, 0, 1});
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter Body", "Truck enter Zone"}));
+    frames(5);
+    EXPECT_EQ(world.find("Zone")->get<Recorder>()->stays, 5);
+    events.clear();
+    t->setPosition({0, 0, 30});
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone exit Body", "Truck exit Zone"}));
+}
+
+TEST_F(PhysicsSystemTest, HidingDestroyingOrSwitchingOffInsideGivesTheZoneItsLeaveCall) {
+    struct Case {
+        const char* name;
+        void (*leave)(World&, Object&);
+    };
+    const Case cases[] = {
+        {"hide", [](World&, Object& t) { t.setActive(false); }},
+        {"destroy", [](World& w, Object& t) { w.destroy(&t); }},
+        {"collider off", [](World&, Object& t) { t.findChild("Body")->get<Collider>()->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        zone({0, 0, 0});
+        Object* t = truck({0, 0, 0}, true);
+        frames(2);
+        ASSERT_FALSE(events.empty());
+        events.clear();
+        c.leave(world, *t);
+        frames(2);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front(), "Zone exit Body");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Zone exit Body"), 1);
+        world.clearScene();
+    }
+}
+
+TEST_F(PhysicsSystemTest, DynamicBodyMovesItsObjectAndHitsAParkedCarOnce) {
+    Object* parked = world.createObject("Parked");
+    parked->setTag("Car");
+    parked->setPosition({0, 0, 10});
+    parked->add<Collider>()->size = {2, 2, 4};
+    parked->add<Recorder>()->log = &events;
+    Object* t = truck({0, 0, 0});
+    frames(1);
+    t->get<Rigidbody>()->setVelocity({0, 0, 10});
+    frames(60);
+    EXPECT_GT(t->position().z, 2.0f);
+    EXPECT_LT(t->position().z, 10.0f - 2.0f - 2.5f + 0.05f);  // stopped against the car, not through it
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Parked hit Player"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Truck hit Car"), 1);
+}
+
+TEST_F(PhysicsSystemTest, SwitchingToKinematicStopsTheBodyAtOnce) {
+    Object* t = truck({0, 0, 0});
+    frames(1);
+    auto* rb = t->get<Rigidbody>();
+    rb->setVelocity({0, 0, 5});
+    frames(10);
+    const float z = t->position().z;
+    EXPECT_GT(z, 0.5f);
+    rb->setKinematic(true);
+    EXPECT_EQ(rb->velocity().z, 0.0f);
+    frames(10);
+    EXPECT_FLOAT_EQ(t->position().z, z);
+}
+
+}  // namespace
+}  // namespace host
