@@ -1,0 +1,51 @@
+#pragma once
+// Texture assets: images the materials sample ("texture:NAME"), and render textures a
+// camera draws into ("rendertexture:NAME"; a mirror's reflection, for one).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Assets.h"
+
+namespace host {
+
+class Texture {
+public:
+    static constexpr const char* kAssetKind = "texture";
+
+    Texture() = default;
+    Texture(std::string name_, int width_, int height_)
+        : name(std::move(name_)), width(width_), height(height_) {}
+    virtual ~Texture() = default;
+
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // RGBA8, bottom row first; empty until loaded or drawn
+
+    float aspect() const {
+        return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    }
+    virtual bool isRenderTarget() const { return false; }
+};
+
+class RenderTexture : public Texture {
+public:
+    static constexpr const char* kAssetKind = "rendertexture";
+
+    using Texture::Texture;
+    int depthBits = 24;  // 0: no depth buffer
+    bool isRenderTarget() const override { return true; }
+};
+
+HOST_ASSET_FIELD(Texture, "texture")
+HOST_ASSET_FIELD(RenderTexture, "rendertexture")
+
+// Registers the texture under kind "texture" by its name.
+Texture* addTexture(Assets& assets, std::shared_ptr<Texture> texture);
+// Registers the render texture under "rendertexture" and also under "texture", so
+// materials can sample what a camera drew.
+RenderTexture* addRenderTexture(Assets& assets, std::shared_ptr<RenderTexture> texture);
+
+}  // namespace host
