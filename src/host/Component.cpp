@@ -1,5 +1,6 @@
 #include "host/Component.h"
 
+#include "host/Log.h"
 #include "host/Object.h"
 #include "host/World.h"
 
@@ -43,6 +44,12 @@ std::string Component::describe() const {
 }
 
 SequenceId Component::startSequence(Sequence sequence, std::string name) {
+    // Hiding an object stops its sequences, so none may start while it is hidden either;
+    // the refused coroutine is destroyed with `sequence`.
+    if (!object_ || !object_->activeInHierarchy()) {
+        log("cannot start a sequence of " + describe() + ": its object is hidden");
+        return 0;
+    }
     return world().sequences().start(this, std::move(sequence), std::move(name));
 }
 

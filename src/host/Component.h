@@ -56,7 +56,8 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-    // Timed sequences owned by this component. Runs at once up to the first wait.
+    // Timed sequences owned by this component. Runs at once up to the first wait; refused
+    // (0, with a log line) while its object is hidden.
     SequenceId startSequence(Sequence sequence, std::string name = {});
     void stopSequence(SequenceId id);
     void stopAllSequences();

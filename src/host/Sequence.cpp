@@ -28,7 +28,8 @@ Sequence::~Sequence() {
 
 bool Sequence::ChildAwaiter::await_suspend(Handle parent) {
     SequenceRunner* runner = parent.promise().runner;
-    SequenceRunner::Entry* entry = runner->launch(parent.promise().owner, child.release(), {});
+    SequenceRunner::Entry* entry =
+        runner->launch(parent.promise().owner, child.release(), {}, parent.promise().entryId);
     if (!entry) return false;  // finished at once: carry on without suspending
     auto& p = parent.promise();
     p.wait = WaitKind::Child;
@@ -42,10 +43,10 @@ void wait::Awaiter::await_suspend(Sequence::Handle h) {
     const Time& t = p.runner->time();
     p.wait = kind;
     p.waitFrame = t.frameCount();
-    p.condition = std::move(condition);
     switch (kind) {
         case WaitKind::GameTime: p.until = absolute ? amount : t.time() + amount; break;
         case WaitKind::RealTime: p.until = t.realtime() + amount; break;
+        case WaitKind::Until: p.condition = std::move(condition); break;
         default: p.until = amount; break;
     }
 }
@@ -62,7 +63,8 @@ SequenceId SequenceRunner::start(Component* owner, Sequence sequence, std::strin
     return e ? e->id : 0;
 }
 
-SequenceRunner::Entry* SequenceRunner::launch(Component* owner, Sequence::Handle h, std::string name) {
+SequenceRunner::Entry* SequenceRunner::launch(Component* owner, Sequence::Handle h, std::string name,
+                                              SequenceId parent) {
     auto entry = std::make_unique<Entry>();
     Entry* e = entry.get();
     e->id = nextId_++;
@@ -72,16 +74,31 @@ SequenceRunner::Entry* SequenceRunner::launch(Component* owner, Sequence::Handle
     e->done = std::make_shared<bool>(false);
     h.promise().runner = this;
     h.promise().owner = owner;
+    h.promise().entryId = e->id;
     entries_.push_back(std::move(entry));
+    // Linked before the child's first run, so stopping the parent from in there ends it too.
+    if (Entry* up = parent ? find(parent) : nullptr) up->child = e->id;
     resume(*e);
+    if (Entry* up = parent ? find(parent) : nullptr; up && e->finished) up->child = 0;
     return e->finished ? nullptr : e;
+}
+
+SequenceRunner::Entry* SequenceRunner::find(SequenceId id) {
+    for (auto& e : entries_)
+        if (e->id == id) return e.get();
+    return nullptr;
 }
 
 void SequenceRunner::resume(Entry& e) {
     auto& p = e.handle.promise();
+    if (p.error) {  // its wait condition failed
+        report(e);
+        return;
+    }
     p.wait = WaitKind::None;
-    p.condition = nullptr;
-    p.childDone.reset();
+    if (p.condition) p.condition = nullptr;
+    if (p.childDone) p.childDone.reset();
+    e.child = 0;
     e.running = true;
     depth_++;
     e.handle.resume();
@@ -89,25 +106,40 @@ void SequenceRunner::resume(Entry& e) {
     e.running = false;
     e.serial = serial_++;
     if (p.error) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        log("sequence of " + (e.owner ? e.owner->describe() : std::string("the engine")) + " failed: " + what);
-        p.error = nullptr;
-        finish(e);
+        report(e);
         return;
     }
-    if (e.finished || e.handle.done()) finish(e);
+    if (e.finished || e.handle.done())
+        finish(e);
+    else if (p.wait == WaitKind::EndOfFrame)
+        endOfFrameWaiting_ = true;
+}
+
+void SequenceRunner::report(Entry& e) {
+    auto& p = e.handle.promise();
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(p.error);
+    } catch (const std::exception& ex) {
+        what = ex.what();
+    } catch (...) {
+    }
+    log("sequence of " + (e.owner ? e.owner->describe() : std::string("the engine")) + " failed: " + what);
+    p.error = nullptr;
+    finish(e);
 }
 
 void SequenceRunner::finish(Entry& e) {
     if (e.finished && !e.handle) return;
     e.finished = true;
     *e.done = true;
+    sweepNeeded_ = true;
+    // A child it awaits is part of its work and ends with it.
+    if (e.child) {
+        Entry* c = find(e.child);
+        e.child = 0;
+        if (c && !c->finished) finish(*c);
+    }
     if (e.running) return;  // destroyed once it has suspended
     if (e.handle) {
         auto h = e.handle;
@@ -116,15 +148,22 @@ void SequenceRunner::finish(Entry& e) {
     }
 }
 
-bool SequenceRunner::ready(const Entry& e) const {
-    const auto& p = e.handle.promise();
+bool SequenceRunner::ready(Entry& e) {
+    auto& p = e.handle.promise();
     if (p.waitFrame >= time_.frameCount()) return false;
     switch (p.wait) {
         case WaitKind::GameTime: return time_.time() + kTimeSlack >= p.until;
         case WaitKind::RealTime: return time_.realtime() + kTimeSlack >= p.until;
         case WaitKind::Frame: return true;
         case WaitKind::Until:
-            return !p.condition || p.condition();
+            if (!p.condition) return true;
+            // A failing condition fails its sequence, not the frame loop.
+            try {
+                return p.condition();
+            } catch (...) {
+                p.error = std::current_exception();
+                return true;
+            }
         case WaitKind::Child: return !p.childDone || *p.childDone;
         case WaitKind::None:
         case WaitKind::EndOfFrame: return false;
@@ -145,6 +184,8 @@ void SequenceRunner::resumeFrame() {
 }
 
 void SequenceRunner::resumeEndOfFrame() {
+    if (!endOfFrameWaiting_) return;
+    endOfFrameWaiting_ = false;
     const std::uint64_t limit = serial_;
     depth_++;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -157,10 +198,11 @@ void SequenceRunner::resumeEndOfFrame() {
 }
 
 void SequenceRunner::sweep() {
-    if (depth_ > 0) return;
+    if (depth_ > 0 || !sweepNeeded_) return;
     for (auto& e : entries_)
         if (e->finished && e->handle && !e->running) finish(*e);
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->handle; });
+    sweepNeeded_ = false;
 }
 
 void SequenceRunner::stop(SequenceId id) {

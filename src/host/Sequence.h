@@ -30,6 +30,7 @@ public:
         std::function<bool()> condition;
         std::shared_ptr<bool> childDone;
         std::exception_ptr error;
+        std::uint64_t entryId = 0;  // the runner's id of this sequence
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -123,6 +124,7 @@ public:
 private:
     struct Entry {
         SequenceId id = 0;
+        SequenceId child = 0;  // the child sequence it awaits, which ends with it
         Component* owner = nullptr;
         Sequence::Handle handle = nullptr;
         std::string name;
@@ -133,10 +135,12 @@ private:
     };
     friend struct Sequence::ChildAwaiter;
 
-    Entry* launch(Component* owner, Sequence::Handle h, std::string name);
+    Entry* launch(Component* owner, Sequence::Handle h, std::string name, SequenceId parent = 0);
+    Entry* find(SequenceId id);
     void resume(Entry& e);
+    void report(Entry& e);
     void finish(Entry& e);
-    bool ready(const Entry& e) const;
+    bool ready(Entry& e);
     void sweep();
 
     const Time& time_;
@@ -144,6 +148,9 @@ private:
     SequenceId nextId_ = 1;
     std::uint64_t serial_ = 0;
     int depth_ = 0;
+    // Let the frame slots skip whole passes over the list when there is nothing for them.
+    bool sweepNeeded_ = false;
+    bool endOfFrameWaiting_ = false;
 };
 
 }  // namespace host

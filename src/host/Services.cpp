@@ -93,13 +93,28 @@ std::string DateTime::iso() const {
 }
 
 bool DateTime::parse(const std::string& text, DateTime& out) {
+    // Digits exactly where digits belong: a scanf pattern would also let signs and
+    // spaces through ("+024", "- 1").
+    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != sizeof kShape - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (kShape[i] == 'd' ? (ch < '0' || ch > '9') : ch != kShape[i]) return false;
+    }
+    auto number = [&](std::size_t at, std::size_t digits) {
+        int n = 0;
+        for (std::size_t k = at; k < at + digits; ++k) n = n * 10 + (text[k] - '0');
+        return n;
+    };
     DateTime t;
-    char tail = 0;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour,
-                                         &t.minute, &t.second, &tail) != 6)
-        return false;
-    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysIn(t.year, t.month) || t.hour > 23 ||
-        t.minute > 59 || t.second > 59 || t.hour < 0 || t.minute < 0 || t.second < 0)
+    t.year = number(0, 4);
+    t.month = number(5, 2);
+    t.day = number(8, 2);
+    t.hour = number(11, 2);
+    t.minute = number(14, 2);
+    t.second = number(17, 2);
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysIn(t.year, t.month) ||
+        t.hour > 23 || t.minute > 59 || t.second > 59)
         return false;
     out = t;
     return true;
@@ -121,14 +136,27 @@ void ManualClock::advance(double seconds) {
     now_.millisecond = ms;
 }
 
+namespace {
+// What an address may hold: the letters, digits and marks of a URL, minus those a shell or
+// a command line gives a meaning to (quotes, $, `, ;, |, <, >, backslash, parentheses, spaces).
+// Anything else has to be percent-encoded, and '&' stays because store links need it.
+bool addressCharacter(unsigned char ch) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return true;
+    for (const char* p = "-._~:/?#[]@!&*+,=%"; *p; ++p)
+        if (ch == static_cast<unsigned char>(*p)) return true;
+    return false;
+}
+}  // namespace
+
 bool Application::allowedAddress(const std::string& address) {
     static const char* schemes[] = {"http://", "https://", "market://", "itms-apps://", "itms-appss://"};
     for (const char* scheme : schemes) {
         const std::string s = scheme;
         if (address.size() > s.size() && address.compare(0, s.size(), s) == 0) {
-            // Control characters have no place in an address handed to another program.
+            // Control characters, spaces and shell marks have no place in an address handed
+            // to another program.
             for (unsigned char ch : address)
-                if (ch < 0x20 || ch == 0x7f) return false;
+                if (!addressCharacter(ch)) return false;
             return true;
         }
     }
@@ -137,7 +165,18 @@ bool Application::allowedAddress(const std::string& address) {
 
 bool Application::openUrl(const std::string& address) {
     if (!allowedAddress(address)) {
-        log("refused to open \"" + address + "\": only http, https and store addresses are opened");
+        // Shown escaped: a refused address must not be able to forge log lines of its own.
+        std::string shown;
+        for (unsigned char ch : address) {
+            if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+                shown += static_cast<char>(ch);
+            } else {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", ch);
+                shown += buf;
+            }
+        }
+        log("refused to open \"" + shown + "\": only http, https and store addresses are opened");
         return false;
     }
     opened_.push_back(address);

@@ -73,7 +73,8 @@ class Application {
 public:
     std::string productName = "Truck Parking";
     void setLauncher(Launcher* launcher) { launcher_ = launcher; }
-    // Only http, https and app-store addresses are opened; anything else is refused with a log line.
+    // Only http, https and app-store addresses made of plain URL characters (no spaces, control
+    // characters or shell marks) are opened; anything else is refused with a log line.
     bool openUrl(const std::string& address);
     static bool allowedAddress(const std::string& address);
     const std::vector<std::string>& openedUrls() const { return opened_; }

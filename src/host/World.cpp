@@ -1,6 +1,7 @@
 #include "host/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -25,8 +26,19 @@ World::World(Registry* registry, Services* services)
 
 World::~World() {
     // Quitting: every component gets its disable and destroy calls, newest roots last.
-    for (auto& root : roots_) destroyNow(*root);
-    roots_.clear();
+    shutdown();
+}
+
+void World::shutdown() {
+    // Indexes, not iterators: destroy calls may leave new objects behind (debris), and
+    // those go the same way.
+    for (std::size_t i = 0; i < roots_.size(); ++i) destroyNow(*roots_[i]);
+    std::vector<Object*> all;
+    for (auto& root : roots_) all.push_back(root.get());
+    freeObjects(all);
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    startQueue_.clear();
 }
 
 Services& World::services() const {
@@ -49,12 +61,15 @@ std::unique_ptr<Object> World::createDetached(const std::string& name) {
 }
 
 Object* World::attach(std::unique_ptr<Object> tree, Object* parent) {
+    if (!tree) return nullptr;
     Object* top = tree.get();
     top->parent_ = parent;
     if (parent)
         parent->children_.push_back(std::move(tree));
     else
         roots_.push_back(std::move(tree));
+    // Building inside a detached tree: it all goes live when that tree is attached.
+    if (parent && !parent->live_) return top;
 
     std::vector<Object*> order;
     markLive(*top, order);
@@ -231,10 +246,19 @@ void World::componentGone(Component& c) {
 void World::sweepGone() {
     if (!holes_) return;
     auto gone = [](Component* c) { return c == nullptr || c->gone_; };
-    std::erase_if(live_, gone);
+    // Lists being walked right now (a scene cleared from inside an update or a start call)
+    // keep their places: the gone ones become holes, swept once the walk is over.
+    for (auto& c : starting_)
+        if (c && c->gone_) c = nullptr;
+    if (dispatching_ > 0) {
+        for (auto& c : live_)
+            if (c && c->gone_) c = nullptr;
+    } else {
+        std::erase_if(live_, gone);
+        holes_ = false;
+    }
     std::erase_if(startQueue_, gone);
     std::erase_if(destroyComponents_, gone);
-    holes_ = false;
 }
 
 void World::destroyNow(Object& o) {
@@ -278,10 +302,10 @@ void World::flushDestroyed() {
 }
 
 void World::callStarts() {
-    std::vector<Component*> queue;
-    queue.swap(startQueue_);
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        Component* c = queue[i];
+    // Components queued by these start calls start next frame.
+    starting_.swap(startQueue_);
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        Component* c = starting_[i];
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_) continue;
@@ -289,14 +313,17 @@ void World::callStarts() {
         c->started_ = true;
         c->start();
     }
+    starting_.clear();
 }
 
 void World::dispatch(void (Component::*call)()) {
+    ++dispatching_;
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) (c->*call)();
     }
+    --dispatching_;
 }
 
 void World::physics(float step) {
@@ -316,6 +343,9 @@ void World::physics(float step) {
 }
 
 void World::frame(float frameTime, float realTime) {
+    // A clock that stepped back or a broken reading must not run time backwards.
+    if (!(frameTime > 0) || !std::isfinite(frameTime)) frameTime = 0;
+    if (!(realTime > 0) || !std::isfinite(realTime)) realTime = 0;
     inFrame_ = true;
     time_.frameCount_++;
     time_.unscaledDelta_ = realTime;

@@ -68,6 +68,8 @@ public:
     void keepAcrossLoads(Object* object);
     // Destroys every root not kept across loads at once (scene switch, at frame start).
     void clearScene();
+    // Destroys every object at once, kept ones too (quitting).
+    void shutdown();
 
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
 
@@ -133,8 +135,10 @@ private:
     // Components in creation order; holes (nullptr) left by destruction are swept at frame end.
     std::vector<Component*> live_;
     std::vector<Component*> startQueue_;
+    std::vector<Component*> starting_;  // the start calls being made this frame
     std::vector<Object*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    int dispatching_ = 0;  // frame-call loops walking live_
     bool inFrame_ = false;
     bool holes_ = false;
 };
