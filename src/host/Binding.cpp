@@ -64,8 +64,21 @@ Value FieldTraits<Bindings>::get(const Bindings& b) {
 }
 
 bool FieldTraits<Bindings>::set(Bindings& b, const Value& v, std::string& err) {
-    if (v.kind == Value::Kind::None || (v.kind == Value::Kind::List && v.list.empty())) {
+    if (v.kind == Value::Kind::None) {
         b.clear();
+        return true;
+    }
+    if (v.kind == Value::Kind::List) {
+        // The scene loader hands over the bindings it resolved, each as a "binding" asset.
+        Bindings made;
+        for (const Value& item : v.list) {
+            if (item.kind != Value::Kind::Asset || item.s != "binding" || !item.asset) {
+                err = "event bindings are made by the scene loader";
+                return false;
+            }
+            made.push_back(*static_cast<const Binding*>(item.asset));
+        }
+        b = std::move(made);
         return true;
     }
     err = "event bindings are made by the scene loader";

@@ -63,18 +63,30 @@ std::unique_ptr<Object> World::createDetached(const std::string& name) {
 Object* World::attach(std::unique_ptr<Object> tree, Object* parent) {
     if (!tree) return nullptr;
     Object* top = tree.get();
-    top->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(std::move(tree));
-    else
-        roots_.push_back(std::move(tree));
+    std::vector<std::unique_ptr<Object>> one;
+    one.push_back(std::move(tree));
+    attachAll(std::move(one), parent);
+    return top;
+}
+
+void World::attachAll(std::vector<std::unique_ptr<Object>> trees, Object* parent) {
+    std::vector<Object*> tops;
+    for (auto& tree : trees) {
+        if (!tree) continue;
+        tops.push_back(tree.get());
+        tree->parent_ = parent;
+        if (parent)
+            parent->children_.push_back(std::move(tree));
+        else
+            roots_.push_back(std::move(tree));
+    }
     // Building inside a detached tree: it all goes live when that tree is attached.
-    if (parent && !parent->live_) return top;
+    if (parent && !parent->live_) return;
 
     std::vector<Object*> order;
-    markLive(*top, order);
-    // The whole tree is in place before the first creation call, so lookups made by
-    // creation calls find every object of it.
+    for (Object* top : tops) markLive(*top, order);
+    // Every tree is in place before the first creation call, so lookups made by
+    // creation calls find every object of them (a whole scene at once).
     for (Object* o : order) {
         o->live_ = true;
         o->world_ = this;
@@ -90,10 +102,9 @@ Object* World::attach(std::unique_ptr<Object> tree, Object* parent) {
         if (o.activeInHierarchy_) shown.push_back(&o);
         for (auto& c : o.children_) compute(*c, o.activeInHierarchy_);
     };
-    compute(*top, parentShown);
+    for (Object* top : tops) compute(*top, parentShown);
     for (Object* o : shown)
         if (o->activeInHierarchy()) wake(*o);
-    return top;
 }
 
 void World::wake(Object& o) {
@@ -267,9 +278,37 @@ void World::destroyNow(Object& o) {
     for (std::size_t i = 0; i < o.children_.size(); ++i) destroyNow(*o.children_[i]);
 }
 
+void World::clearReferencesTo(const std::vector<Object*>& objects, const std::vector<Component*>& components) {
+    if (!registry_ || (objects.empty() && components.empty())) return;
+    RefMap gone;
+    std::function<void(Object&)> mark = [&](Object& o) {
+        gone.objects[&o] = nullptr;
+        for (auto& c : o.components_) gone.components[c.get()] = nullptr;
+        for (auto& ch : o.children_) mark(*ch);
+    };
+    for (Object* o : objects)
+        if (o) mark(*o);
+    for (Component* c : components)
+        if (c) gone.components[c] = nullptr;
+    auto refers = [](const FieldType& t) {
+        const FieldType* e = &t;
+        while (e->kind == FieldKind::List && e->element) e = e->element.get();
+        return e->kind == FieldKind::ObjectRef || e->kind == FieldKind::ComponentRef || e->kind == FieldKind::Bindings;
+    };
+    // Survivors that pointed into what is going now read null instead of freed memory.
+    for (Component* c : live_) {
+        if (!c || c->gone_) continue;
+        const ClassInfo* info = registry_->of(*c);
+        if (!info) continue;
+        for (const FieldInfo& f : info->fields)
+            if (refers(f.type)) f.remap(*c, gone);
+    }
+}
+
 void World::freeObjects(const std::vector<Object*>& objects) {
     // Every pointer into the doomed trees goes before their memory does.
     sweepGone();
+    clearReferencesTo(objects, {});
     std::unordered_set<const Object*> doomed(objects.begin(), objects.end());
     auto insideDoomed = [&](const Object* o) {
         for (const Object* p = o->parent_; p; p = p->parent_)
@@ -288,6 +327,7 @@ void World::flushDestroyed() {
         comps.swap(destroyComponents_);
         for (Component* c : comps) componentGone(*c);
         sweepGone();
+        clearReferencesTo({}, comps);
         for (Component* c : comps) {
             auto& list = c->object_->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });

@@ -57,6 +57,8 @@ public:
     Object* createObject(const std::string& name, Object* parent = nullptr);
     std::unique_ptr<Object> createDetached(const std::string& name);
     Object* attach(std::unique_ptr<Object> tree, Object* parent = nullptr);
+    // Several trees at once (a scene's roots): all are in place before any creation call.
+    void attachAll(std::vector<std::unique_ptr<Object>> trees, Object* parent = nullptr);
     // A copy of a template tree: fresh components with the template's field values,
     // references inside the tree re-pointed to the copy, creation calls at once.
     Object* instantiate(const Object& original, Object* parent = nullptr);
@@ -125,6 +127,7 @@ private:
     void componentGone(Component& c);
     void sweepGone();
     void freeObjects(const std::vector<Object*>& objects);
+    void clearReferencesTo(const std::vector<Object*>& objects, const std::vector<Component*>& components);
 
     Time time_;
     SequenceRunner sequences_;

@@ -1,0 +1,51 @@
+#include "game/GameSetup.h"
+
+#include <cstdlib>
+
+#include "game/Content.h"
+#include "game/Sounds.h"
+#include "host/scene/SceneManager.h"
+#include "menus/MenusRegistration.h"
+#include "missions/MissionsRegistration.h"
+
+#ifndef TRUCKGAME_SOURCE_DIR
+#define TRUCKGAME_SOURCE_DIR "."
+#endif
+
+namespace game {
+
+std::string defaultDataFolder() {
+    if (const char* env = std::getenv("TRUCKGAME_DATA"); env && *env) return env;
+    return TRUCKGAME_SOURCE_DIR;
+}
+
+void registerGameComponents(host::Registry& registry) {
+    registerMissions(registry);
+    registerMenus(registry);
+}
+
+void addSceneList(host::Engine& engine) {
+    // The game's scenes in build order; "garage" and "Garage" are one scene.
+    host::SceneManager& s = *engine.scenes;
+    s.addScene("giris");
+    s.addScene("Garage", "Garage.json", {"garage"});
+    for (int map = 1; map <= 5; ++map) s.addScene("harita" + std::to_string(map));
+    s.addScene("serbest1");
+    s.addScene("drift");
+    s.addScene("Shop");
+}
+
+void addAssets(host::Engine& engine) {
+    addSounds(engine.assets);
+    addMeshesAndMaterials(engine.assets);
+}
+
+std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
+    auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
+    registerGameComponents(engine->registry);
+    addAssets(*engine);
+    addSceneList(*engine);
+    return engine;
+}
+
+}  // namespace game

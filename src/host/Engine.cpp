@@ -1,0 +1,60 @@
+#include "host/Engine.h"
+
+#include "host/Input.h"
+#include "host/audio/AudioRegistration.h"
+#include "host/audio/AudioSystem.h"
+#include "host/physics/PhysicsRegistration.h"
+#include "host/physics/PhysicsSystem.h"
+#include "host/render/RenderRegistration.h"
+#include "host/scene/SceneManager.h"
+#include "host/ui/UiRegistration.h"
+#include "host/ui/UiSystem.h"
+#include "host/vehicle/VehicleRegistration.h"
+
+namespace host {
+
+void registerHostComponents(Registry& registry) {
+    registerUi(registry);
+    registerAudio(registry);
+    registerRender(registry);
+    registerPhysics(registry);
+    registerVehicle(registry);
+}
+
+Engine::Engine(std::unique_ptr<StoreBackend> store, const std::string& scenesRoot)
+    : prefs(std::make_unique<PrefStore>(std::move(store))),
+      services(*prefs, manualClock),
+      world(&registry, &services) {
+    registerHostComponents(registry);
+    // Frame order of the systems: the scene switch first, then this frame's input, the UI
+    // that reads it, physics, and the sound bookkeeping.
+    scenes = std::make_unique<SceneManager>(world, registry, assets, scenesRoot);
+    input = std::make_unique<Input>();
+    world.addSystem(input.get());
+    ui = std::make_unique<UiSystem>(world, *input);
+    world.addSystem(ui.get());
+    physics = std::make_unique<PhysicsSystem>();
+    world.addSystem(physics.get());
+    audio = std::make_unique<AudioSystem>(world);
+}
+
+Engine::~Engine() {
+    // Components reach the systems while they are destroyed: the scene goes first.
+    world.shutdown();
+    world.removeSystem(physics.get());
+    world.removeSystem(ui.get());
+    world.removeSystem(input.get());
+    audio.reset();
+    physics.reset();
+    ui.reset();
+    input.reset();
+    scenes.reset();
+    prefs->flush();
+}
+
+void Engine::frame(float frameTime, float realTime) {
+    world.frame(frameTime, realTime);
+    prefs->tick(world.time().realtime());
+}
+
+}  // namespace host

@@ -1,0 +1,119 @@
+#include "host/physics/Grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::physics {
+
+GridLayout Grid::plan(float cellSize, const Aabb& area, uint64_t entries) {
+    GridLayout l;
+    l.inverseCell = 1.0f / cellSize;
+    l.originX = cellAt(area.minX, l.inverseCell);
+    l.originZ = cellAt(area.minZ, l.inverseCell);
+    uint64_t spanX = uint64_t(int64_t(cellAt(area.maxX, l.inverseCell)) - l.originX + 1);
+    uint64_t spanZ = uint64_t(int64_t(cellAt(area.maxZ, l.inverseCell)) - l.originZ + 1);
+    uint32_t needX = 0, needZ = 0;
+    while (needX < 28 && (uint64_t(1) << needX) < spanX) ++needX;
+    while (needZ < 28 && (uint64_t(1) << needZ) < spanZ) ++needZ;
+    uint32_t bits = 4;
+    while (bits < 24 && (uint64_t(1) << bits) < entries) ++bits;
+    if (needX + needZ <= bits + 1) {
+        l.bitsX = needX;
+        l.bitsZ = needZ;
+    } else {
+        l.bitsX = std::min(needX, bits - bits / 2);
+        l.bitsZ = bits - l.bitsX;
+    }
+    return l;
+}
+
+void Grid::build(const std::vector<Aabb>& boxes, const GridLayout& layout, uint32_t firstItem,
+                 uint32_t maxCellsPerItem) {
+    layout_ = layout;
+    maskX_ = (1u << layout.bitsX) - 1;
+    maskZ_ = (1u << layout.bitsZ) - 1;
+    oversized_.clear();
+    ranges_.resize(boxes.size());
+
+    uint64_t entries = 0;
+    bool wraps = false;
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        const Aabb& b = boxes[i];
+        int32_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), z0 = cellOf(b.minZ), z1 = cellOf(b.maxZ);
+        uint64_t cells = uint64_t(int64_t(x1) - x0 + 1) * uint64_t(int64_t(z1) - z0 + 1);
+        if (cells > maxCellsPerItem) {
+            oversized_.push_back(firstItem + i);
+            ranges_[i] = {0, -1, 0, -1};  // files nothing
+            continue;
+        }
+        ranges_[i] = {x0, x1, z0, z1};
+        entries += cells;
+        wraps = wraps || int64_t(x0) < layout.originX || int64_t(z0) < layout.originZ ||
+                int64_t(x1) - layout.originX > int64_t(maskX_) || int64_t(z1) - layout.originZ > int64_t(maskZ_);
+    }
+
+    // Counting sort of the entries into buckets: counts, running totals (each bucket's end),
+    // then filling from the back with the boxes in reverse leaves each bucket's start in place
+    // and its boxes in ascending order.
+    const size_t buckets = size_t(1) << (layout.bitsX + layout.bitsZ);
+    start_.assign(buckets + 1, 0);
+    bucketOfEntry_.resize(entries);
+    {
+        // Locals so the stores below need not reload the mapping.
+        const int32_t ox = layout.originX, oz = layout.originZ;
+        const uint32_t mx = maskX_, mz = maskZ_, shift = layout.bitsX;
+        uint32_t* count = start_.data();
+        uint32_t* out = bucketOfEntry_.data();
+        for (const Range& r : ranges_) {
+            for (int32_t z = r.z0; z <= r.z1; ++z) {
+                uint32_t row = (uint32_t(z - oz) & mz) << shift;
+                for (int32_t x = r.x0; x <= r.x1; ++x) {
+                    uint32_t b = row | (uint32_t(x - ox) & mx);
+                    *out++ = b;
+                    ++count[b];
+                }
+            }
+        }
+    }
+    for (size_t b = 1; b < buckets; ++b) start_[b] += start_[b - 1];
+    start_[buckets] = uint32_t(entries);
+    keys_.resize(entries);
+    items_.resize(entries);
+    {
+        uint32_t* cursor = start_.data();
+        uint64_t* keys = keys_.data();
+        uint32_t* items = items_.data();
+        const uint32_t* in = bucketOfEntry_.data() + entries;
+        for (uint32_t i = uint32_t(ranges_.size()); i-- > 0;) {
+            const Range& r = ranges_[i];
+            for (int32_t z = r.z1; z >= r.z0; --z) {
+                for (int32_t x = r.x1; x >= r.x0; --x) {
+                    uint32_t at = --cursor[*--in];
+                    keys[at] = key(x, z);
+                    items[at] = firstItem + i;
+                }
+            }
+        }
+    }
+    if (!wraps) return;
+
+    // Buckets shared by several cells: group each cell's entries together (stable, so items stay
+    // ascending within a cell). Buckets are short, so insertion sort.
+    for (size_t b = 0; b < buckets; ++b) {
+        uint32_t lo = start_[b], hi = start_[b + 1];
+        for (uint32_t i = lo + 1; i < hi; ++i) {
+            if (keys_[i] >= keys_[i - 1]) continue;
+            uint64_t k = keys_[i];
+            uint32_t item = items_[i];
+            uint32_t j = i;
+            for (; j > lo && keys_[j - 1] > k; --j) {
+                keys_[j] = keys_[j - 1];
+                items_[j] = items_[j - 1];
+            }
+            keys_[j] = k;
+            items_[j] = item;
+        }
+    }
+}
+
+}  // namespace host::physics

@@ -1,0 +1,975 @@
+#include "host/physics/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace host::physics {
+
+namespace {
+
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kRadToDeg = 180.0f / kPi;
+constexpr float kMinMass = 0.001f;
+// A damped body below these speeds is stopped outright (metres and radians per second).
+constexpr float kRestSpeed = 1e-4f;
+constexpr float kRestTurn = 1e-4f;
+// Grid boxes are a little larger than the colliders so the small pushes of contact response
+// and of setPose nudges do not take a collider out of what the grid has on file.
+constexpr float kGridSlack = 0.1f;
+// Fast bodies are swept in samples no longer than this share of the thinnest widths involved.
+constexpr float kSweepShare = 0.9f;
+constexpr int kSweepMaxSamples = 256;
+constexpr int kSweepRefinements = 5;
+
+
+uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+uint32_t keyHigh(uint64_t k) { return uint32_t(k >> 32); }
+uint32_t keyLow(uint64_t k) { return uint32_t(k); }
+
+float wrapYaw(float yaw) {
+    if (yaw >= -180.0f && yaw < 180.0f) return yaw;
+    float w = std::fmod(yaw + 180.0f, 360.0f);
+    if (w < 0) w += 360.0f;
+    return w - 180.0f;
+}
+
+// Footprint area and polar moment per unit mass about the shape's own centre.
+void massShape(const ShapeDesc& d, float& area, float& inertia) {
+    switch (d.type) {
+        case ShapeType::Box:
+            area = 4 * d.halfX * d.halfZ;
+            inertia = (d.halfX * d.halfX + d.halfZ * d.halfZ) / 3;
+            break;
+        case ShapeType::Circle:
+            area = kPi * d.radius * d.radius;
+            inertia = d.radius * d.radius / 2;
+            break;
+        default: {
+            area = 4 * d.radius * d.halfLength + kPi * d.radius * d.radius;
+            float outer = d.halfLength + d.radius;
+            inertia = (d.radius * d.radius + outer * outer) / 3;
+            break;
+        }
+    }
+}
+
+float boundingRadius(const ShapeDesc& d) {
+    switch (d.type) {
+        case ShapeType::Box:
+            return std::sqrt(d.halfX * d.halfX + d.halfZ * d.halfZ);
+        case ShapeType::Circle:
+            return d.radius;
+        default:
+            return d.halfLength + d.radius;
+    }
+}
+
+Pose lerpPose(const Pose& a, const Pose& b, float t) {
+    float turn = wrapYaw(b.yaw - a.yaw);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, wrapYaw(a.yaw + turn * t)};
+}
+
+}  // namespace
+
+World::World(const WorldSettings& settings) : settings_(settings) {
+    if (!(settings_.cellSize > 0)) settings_.cellSize = 4;
+    settings_.velocityIterations = std::max(settings_.velocityIterations, 1);
+    settings_.positionIterations = std::max(settings_.positionIterations, 1);
+    bodySlot_.push_back(kNone);
+    colliderSlot_.push_back(kNone);
+    BodyDesc ground;
+    ground.type = BodyType::Static;
+    staticBody_ = createBody(ground);
+}
+
+// --- lookup ---
+
+World::Body* World::findBody(BodyId id) {
+    if (id >= bodySlot_.size() || bodySlot_[id] == kNone) return nullptr;
+    return &bodies_[bodySlot_[id]];
+}
+
+const World::Body* World::findBody(BodyId id) const {
+    if (id >= bodySlot_.size() || bodySlot_[id] == kNone) return nullptr;
+    return &bodies_[bodySlot_[id]];
+}
+
+World::Collider* World::findCollider(ColliderId id) {
+    if (id >= colliderSlot_.size() || colliderSlot_[id] == kNone) return nullptr;
+    return &colliders_[colliderSlot_[id]];
+}
+
+const World::Collider* World::findCollider(ColliderId id) const {
+    if (id >= colliderSlot_.size() || colliderSlot_[id] == kNone) return nullptr;
+    return &colliders_[colliderSlot_[id]];
+}
+
+// --- bodies ---
+
+BodyId World::createBody(const BodyDesc& desc) {
+    Body b;
+    b.id = BodyId(bodySlot_.size());
+    b.type = desc.type;
+    b.pose = {desc.x, desc.y, desc.z, desc.yaw};
+    b.rot = rotationDeg(desc.yaw);
+    b.mass = std::max(desc.mass, kMinMass);
+    b.freezeRotation = desc.freezeRotation;
+    b.linearDamping = std::max(desc.linearDamping, 0.0f);
+    b.angularDamping = std::max(desc.angularDamping, 0.0f);
+    b.user = desc.user;
+    bodySlot_.push_back(uint32_t(bodies_.size()));
+    bodies_.push_back(std::move(b));
+    return bodies_.back().id;
+}
+
+void World::destroyBody(BodyId id) {
+    if (id == staticBody_) return;
+    Body* b = findBody(id);
+    if (!b) return;
+    std::vector<ColliderId> owned(b->colliders.begin(), b->colliders.end());
+    for (ColliderId c : owned) removeCollider(c);
+    uint32_t slot = bodySlot_[id];
+    if (slot != bodies_.size() - 1) {
+        bodies_[slot] = std::move(bodies_.back());
+        bodySlot_[bodies_[slot].id] = slot;
+        // Static proxies outlive the step; keep the moved body's index in them current.
+        for (ColliderId c : bodies_[slot].colliders) {
+            const Collider& moved = colliders_[colliderSlot_[c]];
+            if (moved.proxy < staticCount_ && proxies_[moved.proxy].id == c) proxies_[moved.proxy].body = slot;
+        }
+    }
+    bodies_.pop_back();
+    bodySlot_[id] = kNone;
+}
+
+bool World::hasBody(BodyId id) const { return findBody(id) != nullptr; }
+
+void World::setBodyType(BodyId id, BodyType type) {
+    Body* b = findBody(id);
+    if (!b || id == staticBody_) return;
+    if (type != BodyType::Dynamic) {
+        b->vel = {};
+        b->angVel = 0;
+        b->force = {};
+    }
+    if ((b->type == BodyType::Static) != (type == BodyType::Static) && !b->colliders.empty()) staticDirty_ = true;
+    b->type = type;
+    b->massDirty = true;
+}
+
+BodyType World::bodyType(BodyId id) const {
+    const Body* b = findBody(id);
+    return b ? b->type : BodyType::Static;
+}
+
+void World::setPose(BodyId id, float x, float y, float z, float yaw) {
+    Body* b = findBody(id);
+    if (!b) return;
+    b->pose = {x, y, z, yaw};
+    b->rot = rotationDeg(yaw);
+    placeColliders(*b);
+    if (b->type == BodyType::Static && !b->colliders.empty()) staticDirty_ = true;
+    for (ColliderId c : b->colliders) markLoose(*findCollider(c));
+}
+
+Pose World::pose(BodyId id) const {
+    const Body* b = findBody(id);
+    return b ? b->pose : Pose{};
+}
+
+void World::setVelocity(BodyId id, float vx, float vz) {
+    Body* b = findBody(id);
+    if (b && b->type != BodyType::Static) b->vel = {vx, vz};
+}
+
+Vec2 World::velocity(BodyId id) const {
+    const Body* b = findBody(id);
+    return b ? b->vel : Vec2{};
+}
+
+void World::setAngularVelocity(BodyId id, float degreesPerSecond) {
+    Body* b = findBody(id);
+    if (b && b->type != BodyType::Static) b->angVel = degreesPerSecond * kDegToRad;
+}
+
+float World::angularVelocity(BodyId id) const {
+    const Body* b = findBody(id);
+    return b ? b->angVel * kRadToDeg : 0.0f;
+}
+
+void World::addForce(BodyId id, float fx, float fz) {
+    Body* b = findBody(id);
+    if (b && b->type == BodyType::Dynamic) b->force += Vec2{fx, fz};
+}
+
+void World::addImpulse(BodyId id, float jx, float jz) {
+    Body* b = findBody(id);
+    if (b && b->type == BodyType::Dynamic) b->vel += Vec2{jx, jz} * (1.0f / b->mass);
+}
+
+void World::setMass(BodyId id, float mass) {
+    Body* b = findBody(id);
+    if (!b) return;
+    b->mass = std::max(mass, kMinMass);
+    b->massDirty = true;
+}
+
+float World::mass(BodyId id) const {
+    const Body* b = findBody(id);
+    return b ? b->mass : 0.0f;
+}
+
+void World::setFreezeRotation(BodyId id, bool freeze) {
+    Body* b = findBody(id);
+    if (!b) return;
+    b->freezeRotation = freeze;
+    b->massDirty = true;
+}
+
+void World::setDamping(BodyId id, float linear, float angular) {
+    Body* b = findBody(id);
+    if (!b) return;
+    b->linearDamping = std::max(linear, 0.0f);
+    b->angularDamping = std::max(angular, 0.0f);
+}
+
+uint64_t World::bodyUser(BodyId id) const {
+    const Body* b = findBody(id);
+    return b ? b->user : 0;
+}
+
+void World::placeColliders(Body& body) {
+    for (ColliderId id : body.colliders) {
+        Collider& c = colliders_[colliderSlot_[id]];
+        c.shape = place(c.desc, body.pose, body.rot);
+    }
+}
+
+void World::markLoose(const Collider& c) {
+    if (!c.enabled) return;
+    if (c.inGrid && boxContains(c.gridBox, bounds(c.shape))) return;
+    loose_.push_back(c.id);
+}
+
+void World::refreshMass(Body& b) {
+    float totalArea = 0, moment = 0;
+    b.reach = 0;
+    b.thickness = kInf;
+    for (ColliderId id : b.colliders) {
+        const Collider& c = colliders_[colliderSlot_[id]];
+        float offset = std::sqrt(c.desc.offsetX * c.desc.offsetX + c.desc.offsetZ * c.desc.offsetZ);
+        b.reach = std::max(b.reach, offset + boundingRadius(c.desc));
+        if (c.desc.trigger) continue;
+        b.thickness = std::min(b.thickness, thickness(c.shape));
+        float area, inertia;
+        massShape(c.desc, area, inertia);
+        totalArea += area;
+        moment += area * (inertia + offset * offset);
+    }
+    // Mass spread over the solid footprints; a body without any counts as a 1 m square.
+    float inertia = totalArea > 0 ? b.mass * moment / totalArea : b.mass / 6;
+    bool dynamic = b.type == BodyType::Dynamic;
+    b.invMass = dynamic ? 1.0f / b.mass : 0.0f;
+    b.invInertia = dynamic && !b.freezeRotation && inertia > 0 ? 1.0f / inertia : 0.0f;
+    b.massDirty = false;
+}
+
+// --- colliders ---
+
+ColliderId World::addCollider(BodyId bodyId, const ShapeDesc& shape) {
+    Body* b = findBody(bodyId);
+    if (!b) return kNoCollider;
+    Collider c;
+    c.id = ColliderId(colliderSlot_.size());
+    c.body = bodyId;
+    c.desc = shape;
+    c.shape = place(shape, b->pose, b->rot);
+    colliderSlot_.push_back(uint32_t(colliders_.size()));
+    colliders_.push_back(c);
+    b->colliders.push_back(c.id);
+    b->massDirty = true;
+    if (b->type == BodyType::Static) staticDirty_ = true;
+    loose_.push_back(c.id);
+    return c.id;
+}
+
+void World::endOverlaps(ColliderId id) {
+    // Trigger overlaps end now; their exits wait for the next step's list.
+    size_t kept = 0;
+    for (uint64_t key : prevInside_) {
+        if (keyHigh(key) == id || keyLow(key) == id) {
+            pendingExits_.push_back(makeTriggerEvent(TriggerEvent::Phase::Exit, keyHigh(key), keyLow(key)));
+        } else {
+            prevInside_[kept++] = key;
+        }
+    }
+    prevInside_.resize(kept);
+    kept = 0;
+    for (uint64_t key : prevContacts_) {
+        if (keyHigh(key) != id && keyLow(key) != id) prevContacts_[kept++] = key;
+    }
+    prevContacts_.resize(kept);
+}
+
+void World::removeCollider(ColliderId id) {
+    Collider* c = findCollider(id);
+    if (!c) return;
+    endOverlaps(id);
+    Body& b = *findBody(c->body);
+    b.colliders.erase(id);
+    b.massDirty = true;
+    if (b.type == BodyType::Static) staticDirty_ = true;
+    uint32_t slot = colliderSlot_[id];
+    if (slot != colliders_.size() - 1) {
+        colliders_[slot] = std::move(colliders_.back());
+        const Collider& moved = colliders_[slot];
+        colliderSlot_[moved.id] = slot;
+        if (moved.proxy < staticCount_ && proxies_[moved.proxy].id == moved.id) proxies_[moved.proxy].collider = slot;
+    }
+    colliders_.pop_back();
+    colliderSlot_[id] = kNone;
+}
+
+void World::setColliderEnabled(ColliderId id, bool enabled) {
+    Collider* c = findCollider(id);
+    if (!c || c->enabled == enabled) return;
+    if (!enabled) endOverlaps(id);
+    c->enabled = enabled;
+    if (findBody(c->body)->type == BodyType::Static) staticDirty_ = true;
+    if (enabled) markLoose(*c);
+}
+
+bool World::colliderEnabled(ColliderId id) const {
+    const Collider* c = findCollider(id);
+    return c && c->enabled;
+}
+
+bool World::hasCollider(ColliderId id) const { return findCollider(id) != nullptr; }
+
+BodyId World::colliderBody(ColliderId id) const {
+    const Collider* c = findCollider(id);
+    return c ? c->body : kNoBody;
+}
+
+uint64_t World::colliderUser(ColliderId id) const {
+    const Collider* c = findCollider(id);
+    return c ? c->desc.user : 0;
+}
+
+WorldShape World::colliderShape(ColliderId id) const {
+    const Collider* c = findCollider(id);
+    return c ? c->shape : WorldShape{};
+}
+
+TriggerEvent World::makeTriggerEvent(TriggerEvent::Phase phase, ColliderId trigger, ColliderId other) const {
+    TriggerEvent e;
+    e.phase = phase;
+    e.trigger = trigger;
+    e.other = other;
+    const Collider& t = *findCollider(trigger);
+    const Collider& o = *findCollider(other);
+    e.triggerBody = t.body;
+    e.otherBody = o.body;
+    e.triggerUser = t.desc.user;
+    e.otherUser = o.desc.user;
+    e.triggerBodyUser = findBody(t.body)->user;
+    e.otherBodyUser = findBody(o.body)->user;
+    return e;
+}
+
+std::vector<ColliderId> World::triggerOverlaps(ColliderId trigger) const {
+    std::vector<ColliderId> out;
+    auto it = std::lower_bound(prevInside_.begin(), prevInside_.end(), pairKey(trigger, 0));
+    for (; it != prevInside_.end() && keyHigh(*it) == trigger; ++it) out.push_back(keyLow(*it));
+    return out;
+}
+
+// --- stepping ---
+
+void World::step(float dt) {
+    dt = std::max(dt, 0.0f);
+    // Exits queued by calls since the last step lead this step's list.
+    triggerEvents_.swap(pendingExits_);
+    pendingExits_.clear();
+    collisionEvents_.clear();
+    if (settings_.reorderInterval > 0 && stamp_ % uint32_t(settings_.reorderInterval) == 0) reorder();
+    ++stamp_;
+    thinnest_ = kInf;
+    for (Body& b : bodies_) {
+        if (b.massDirty) refreshMass(b);
+        thinnest_ = std::min(thinnest_, b.thickness);
+    }
+    integrate(dt);
+    if (staticDirty_) rebuildStatic();
+    buildBroadphase(dt);
+    sweepFastBodies(dt);
+    findPairs();
+    narrowphase();
+    solve();
+    updateTriggers();
+    for (uint32_t i : fastBodies_) bodies_[i].fast = false;
+}
+
+void World::integrate(float dt) {
+    // Only bodies that move are written to, so resting ones cost a read.
+    for (Body& b : bodies_) {
+        if (b.type == BodyType::Static) continue;
+        if (b.type == BodyType::Dynamic) {
+            if (b.force.x != 0 || b.force.z != 0) {
+                b.vel += b.force * (b.invMass * dt);
+                b.force = {};
+            }
+            // Damping only ever approaches zero; a body slower than this has come to rest.
+            if (b.linearDamping > 0 && (b.vel.x != 0 || b.vel.z != 0)) {
+                b.vel *= 1.0f / (1.0f + dt * b.linearDamping);
+                if (lengthSq(b.vel) < kRestSpeed * kRestSpeed) b.vel = {};
+            }
+            if (b.angularDamping > 0 && b.angVel != 0) {
+                b.angVel *= 1.0f / (1.0f + dt * b.angularDamping);
+                if (std::fabs(b.angVel) < kRestTurn) b.angVel = 0;
+            }
+        }
+        if (b.vel.x == 0 && b.vel.z == 0 && b.angVel == 0) continue;
+        b.startPose = b.pose;
+        b.pose.x += b.vel.x * dt;
+        b.pose.z += b.vel.z * dt;
+        if (b.angVel != 0) {
+            b.pose.yaw = wrapYaw(b.pose.yaw + b.angVel * kRadToDeg * dt);
+            b.rot = rotationDeg(b.pose.yaw);
+        }
+        placeColliders(b);
+    }
+}
+
+void World::reorder() {
+    // Row by row over the grid's cells: the grid is then filled nearly front to back, and the
+    // bodies and colliders a step compares sit close together in memory.
+    const float inverse = 1.0f / settings_.cellSize;
+    auto key = [&](Vec2 p, uint32_t id) {
+        uint64_t x = uint32_t(Grid::cellAt(p.x, inverse)) ^ 0x80000000u;
+        uint64_t z = uint32_t(Grid::cellAt(p.z, inverse)) ^ 0x80000000u;
+        return std::pair<uint64_t, uint32_t>((z << 32) | x, id);
+    };
+    std::vector<std::pair<std::pair<uint64_t, uint32_t>, uint32_t>> order;
+    order.reserve(std::max(bodies_.size(), colliders_.size()));
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        order.push_back({key({bodies_[i].pose.x, bodies_[i].pose.z}, bodies_[i].id), i});
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<Body> bodies;
+    bodies.reserve(bodies_.size());
+    for (const auto& o : order) bodies.push_back(std::move(bodies_[o.second]));
+    bodies_.swap(bodies);
+    for (uint32_t i = 0; i < bodies_.size(); ++i) bodySlot_[bodies_[i].id] = i;
+
+    order.clear();
+    for (uint32_t i = 0; i < colliders_.size(); ++i) order.push_back({key(colliders_[i].shape.c, colliders_[i].id), i});
+    std::sort(order.begin(), order.end());
+    std::vector<Collider> colliders;
+    colliders.reserve(colliders_.size());
+    for (const auto& o : order) colliders.push_back(std::move(colliders_[o.second]));
+    colliders_.swap(colliders);
+    for (uint32_t i = 0; i < colliders_.size(); ++i) colliderSlot_[colliders_[i].id] = i;
+    // The static proxies hold storage indices; building them again also puts them in order.
+    staticDirty_ = true;
+}
+
+World::Proxy World::makeProxy(uint32_t index, uint32_t bodyIndex, const Aabb& box) const {
+    const Collider& c = colliders_[index];
+    Proxy p;
+    p.box = inflate(box, settings_.contactMargin * 0.5f);
+    p.yLo = c.shape.yLo;
+    p.yHi = c.shape.yHi;
+    p.collider = index;
+    p.body = bodyIndex;
+    p.id = c.id;
+    p.flags = uint8_t((c.desc.trigger ? kTriggerFlag : 0) |
+                      (bodies_[bodyIndex].type == BodyType::Dynamic ? kDynamicFlag : 0));
+    return p;
+}
+
+void World::rebuildStatic() {
+    // Static colliders sit at the front of the proxy list with their own grid, rebuilt only when
+    // one of them changes. Their overlaps with each other can only change then too.
+    proxies_.clear();
+    gridBoxes_.clear();
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = colliders_[i];
+        if (bodies_[bodySlot_[c.body]].type != BodyType::Static) continue;
+        if (!c.enabled) {
+            c.inGrid = false;
+            continue;
+        }
+        Proxy p = makeProxy(i, bodySlot_[c.body], bounds(c.shape));
+        c.proxy = uint32_t(proxies_.size());
+        c.gridBox = inflate(p.box, kGridSlack);
+        c.inGrid = true;
+        proxies_.push_back(p);
+        gridBoxes_.push_back(c.gridBox);
+    }
+    staticCount_ = uint32_t(proxies_.size());
+
+    // Lay both grids out for everything that is enabled now, moving or not.
+    const float inverse = 1.0f / settings_.cellSize;
+    Aabb area{kInf, kInf, -kInf, -kInf};
+    uint64_t entries = 0;
+    for (const Collider& c : colliders_) {
+        if (!c.enabled) continue;
+        Aabb b = inflate(bounds(c.shape), settings_.contactMargin * 0.5f + kGridSlack);
+        area = merge(area, b);
+        entries += uint64_t(int64_t(Grid::cellAt(b.maxX, inverse)) - Grid::cellAt(b.minX, inverse) + 1) *
+                   uint64_t(int64_t(Grid::cellAt(b.maxZ, inverse)) - Grid::cellAt(b.minZ, inverse) + 1);
+    }
+    if (entries == 0) area = Aabb{};
+    layout_ = Grid::plan(settings_.cellSize, area, entries);
+    staticGrid_.build(gridBoxes_, layout_);
+    staticDirty_ = false;
+
+    staticInside_.clear();
+    auto consider = [&](uint32_t i, uint32_t j) {
+        const Proxy* a = &proxies_[i];
+        const Proxy* b = &proxies_[j];
+        if (!pairWanted(*a, *b)) return;
+        if (b->flags & kTriggerFlag) std::swap(a, b);
+        if (overlap(colliders_[a->collider].shape, colliders_[b->collider].shape))
+            staticInside_.push_back(pairKey(a->id, b->id));
+    };
+    const std::vector<uint32_t>& items = staticGrid_.entryItems();
+    staticGrid_.forEachCell([&](int32_t cx, int32_t cz, uint32_t first, uint32_t count) {
+        for (uint32_t i = first; i + 1 < first + count; ++i) {
+            for (uint32_t j = i + 1; j < first + count; ++j) {
+                if (ownsPair(cx, cz, proxies_[items[i]].box, proxies_[items[j]].box)) consider(items[i], items[j]);
+            }
+        }
+    }, false);
+    const std::vector<uint32_t>& big = staticGrid_.oversized();
+    for (uint32_t o : big) {
+        for (uint32_t p = 0; p < staticCount_; ++p) {
+            if (p == o || (p < o && std::binary_search(big.begin(), big.end(), p))) continue;
+            consider(o, p);
+        }
+    }
+    std::sort(staticInside_.begin(), staticInside_.end());
+}
+
+void World::buildBroadphase(float dt) {
+    // A dynamic body is fast when one step could carry it past the thinnest solid in the world.
+    fastBodies_.clear();
+    proxies_.resize(staticCount_);
+    gridBoxes_.clear();
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        Body& b = bodies_[i];
+        if (b.type == BodyType::Static) continue;
+        if (b.type == BodyType::Dynamic && b.thickness != kInf) {
+            float motion = (length(b.vel) + std::fabs(b.angVel) * b.reach) * dt;
+            if (motion > kSweepShare * (b.thickness + thinnest_)) {
+                b.fast = true;
+                fastBodies_.push_back(i);
+            }
+        }
+        Rot startRot;
+        if (b.fast) startRot = rotationDeg(b.startPose.yaw);
+        for (ColliderId id : b.colliders) {
+            uint32_t index = colliderSlot_[id];
+            Collider& c = colliders_[index];
+            if (!c.enabled) {
+                c.inGrid = false;
+                continue;
+            }
+            Aabb box = bounds(c.shape);
+            if (b.fast) box = merge(box, bounds(place(c.desc, b.startPose, startRot)));
+            c.proxy = uint32_t(proxies_.size());
+            proxies_.push_back(makeProxy(index, i, box));
+            c.gridBox = inflate(proxies_.back().box, kGridSlack);
+            c.inGrid = true;
+            gridBoxes_.push_back(c.gridBox);
+        }
+    }
+    // Sweeps see the bodies swept before them, so they go in id order, not storage order.
+    std::sort(fastBodies_.begin(), fastBodies_.end(),
+              [&](uint32_t a, uint32_t b) { return bodies_[a].id < bodies_[b].id; });
+    grid_.build(gridBoxes_, layout_, staticCount_);
+    // Far more entries than buckets: lay the grids out afresh on the next step.
+    if (grid_.entryCount() > 2 * grid_.bucketCount()) staticDirty_ = true;
+    loose_.clear();
+}
+
+void World::sweepFastBodies(float dt) {
+    (void)dt;
+    std::vector<uint32_t> own, candidates;
+    std::vector<WorldShape> shapes;
+    std::vector<float> startSeparation;
+    for (uint32_t bi : fastBodies_) {
+        Body& b = bodies_[bi];
+        own.clear();
+        Aabb sweep{kInf, kInf, -kInf, -kInf};
+        for (ColliderId id : b.colliders) {
+            const Collider& c = colliders_[colliderSlot_[id]];
+            if (!c.enabled || c.desc.trigger) continue;
+            own.push_back(colliderSlot_[id]);
+            sweep = merge(sweep, proxies_[c.proxy].box);
+        }
+        if (own.empty()) continue;
+
+        candidates.clear();
+        grid_.visit(sweep, [&](uint32_t p) { candidates.push_back(p); });
+        staticGrid_.visit(sweep, [&](uint32_t p) { candidates.push_back(p); });
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        size_t kept = 0;
+        float thinnest = kInf;
+        for (uint32_t p : candidates) {
+            const Proxy& q = proxies_[p];
+            if (q.body == bi || (q.flags & kTriggerFlag) || !boxesOverlap(q.box, sweep)) continue;
+            candidates[kept++] = p;
+            thinnest = std::min(thinnest, thickness(colliders_[q.collider].shape));
+        }
+        candidates.resize(kept);
+        if (candidates.empty()) continue;
+
+        float spacing = kSweepShare * (b.thickness + thinnest);
+        float motion = (length(b.vel) + std::fabs(b.angVel) * b.reach) * dt;
+        if (!(spacing > 0) || motion <= spacing) continue;
+        int samples = std::min(kSweepMaxSamples, int(std::ceil(motion / spacing)));
+
+        // Pairs already overlapping at the start only count as a hit when they sink deeper, so a
+        // body resting against a wall cannot be launched through it.
+        const Pose start = b.startPose, end = b.pose;
+        startSeparation.assign(own.size() * candidates.size(), 0.0f);
+        Rot startRot = rotationDeg(start.yaw);
+        for (size_t k = 0; k < own.size(); ++k) {
+            WorldShape s = place(colliders_[own[k]].desc, start, startRot);
+            for (size_t m = 0; m < candidates.size(); ++m) {
+                startSeparation[k * candidates.size() + m] =
+                    separation(s, colliders_[proxies_[candidates[m]].collider].shape);
+            }
+        }
+        const float tolerance = settings_.contactMargin;
+        auto hitsAt = [&](float t) {
+            Pose p = lerpPose(start, end, t);
+            Rot r = rotationDeg(p.yaw);
+            for (size_t k = 0; k < own.size(); ++k) {
+                WorldShape s = place(colliders_[own[k]].desc, p, r);
+                for (size_t m = 0; m < candidates.size(); ++m) {
+                    const WorldShape& other = colliders_[proxies_[candidates[m]].collider].shape;
+                    if (!heightsOverlap(s, other)) continue;
+                    float before = startSeparation[k * candidates.size() + m];
+                    float limit = before < 0 ? before - tolerance : 0.0f;
+                    if (separation(s, other) < limit) return true;
+                }
+            }
+            return false;
+        };
+        for (int i = 1; i <= samples; ++i) {
+            float hi = float(i) / float(samples);
+            if (!hitsAt(hi)) continue;
+            float lo = float(i - 1) / float(samples);
+            for (int r = 0; r < kSweepRefinements; ++r) {
+                float mid = (lo + hi) * 0.5f;
+                if (hitsAt(mid)) {
+                    hi = mid;
+                } else {
+                    lo = mid;
+                }
+            }
+            // Stop at the first touch; the contact solver takes it from there.
+            b.pose = lerpPose(start, end, hi);
+            b.rot = rotationDeg(b.pose.yaw);
+            placeColliders(b);
+            break;
+        }
+    }
+}
+
+bool World::ownsPair(int32_t cx, int32_t cz, const Aabb& a, const Aabb& b) const {
+    // A pair sharing several cells is taken only in the cell holding the low corner of the
+    // overlap of their boxes.
+    const float inverse = layout_.inverseCell;
+    return Grid::cellAt(std::max(a.minX, b.minX), inverse) == cx && Grid::cellAt(std::max(a.minZ, b.minZ), inverse) == cz;
+}
+
+void World::findPairs() {
+    pairs_.clear();
+    const uint32_t first = staticCount_, end = uint32_t(proxies_.size());
+    // Moving against moving, cell by cell of this step's grid.
+    const std::vector<uint32_t>& items = grid_.entryItems();
+    grid_.forEachCell([&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count) {
+        for (uint32_t i = begin; i + 1 < begin + count; ++i) {
+            const Proxy& a = proxies_[items[i]];
+            for (uint32_t j = i + 1; j < begin + count; ++j) {
+                const Proxy& b = proxies_[items[j]];
+                if (pairWanted(a, b) && ownsPair(cx, cz, a.box, b.box)) pairs_.emplace_back(items[i], items[j]);
+            }
+        }
+    }, false);
+    // Moving against static, walking the two grids' cells side by side.
+    const std::vector<uint32_t>& statics = staticGrid_.entryItems();
+    Grid::forEachSharedCell(grid_, staticGrid_,
+                            [&](int32_t cx, int32_t cz, uint32_t mBegin, uint32_t mCount, uint32_t sBegin,
+                                uint32_t sCount) {
+                                for (uint32_t i = mBegin; i < mBegin + mCount; ++i) {
+                                    const Proxy& a = proxies_[items[i]];
+                                    for (uint32_t j = sBegin; j < sBegin + sCount; ++j) {
+                                        const Proxy& b = proxies_[statics[j]];
+                                        if (pairWanted(a, b) && ownsPair(cx, cz, a.box, b.box))
+                                            pairs_.emplace_back(items[i], statics[j]);
+                                    }
+                                }
+                            });
+    // Colliders too big for the grids meet everything by their boxes.
+    const std::vector<uint32_t>& big = grid_.oversized();
+    const std::vector<uint32_t>& staticBig = staticGrid_.oversized();
+    for (uint32_t o : big) {
+        for (uint32_t p = 0; p < end; ++p) {
+            if (p == o || (p >= first && p < o && std::binary_search(big.begin(), big.end(), p))) continue;
+            if (pairWanted(proxies_[o], proxies_[p])) pairs_.emplace_back(o, p);
+        }
+    }
+    for (uint32_t s : staticBig) {
+        for (uint32_t p = first; p < end; ++p) {
+            if (std::binary_search(big.begin(), big.end(), p)) continue;
+            if (pairWanted(proxies_[s], proxies_[p])) pairs_.emplace_back(p, s);
+        }
+    }
+}
+
+void World::narrowphase() {
+    contacts_.clear();
+    triggerPairs_.clear();
+    contactKeys_.clear();
+    const float margin = settings_.contactMargin;
+    for (auto [i, j] : pairs_) {
+        const Proxy* a = &proxies_[i];
+        const Proxy* b = &proxies_[j];
+        if ((a->flags | b->flags) & kTriggerFlag) {
+            if (b->flags & kTriggerFlag) std::swap(a, b);
+            triggerPairs_.emplace_back(a->collider, b->collider);
+            continue;
+        }
+        if (a->id > b->id) std::swap(a, b);
+        Contact c = collide(colliders_[a->collider].shape, colliders_[b->collider].shape);
+        uint64_t key = pairKey(a->id, b->id);
+        if (c.separation < 0) {
+            SolverContact s;
+            s.key = key;
+            s.a = a->collider;
+            s.b = b->collider;
+            s.bodyA = a->body;
+            s.bodyB = b->body;
+            s.normal = c.normal;
+            s.point = c.point;
+            s.depth = -c.separation;
+            contacts_.push_back(s);
+            contactKeys_.push_back(key);
+        } else if (c.separation <= margin && std::binary_search(prevContacts_.begin(), prevContacts_.end(), key)) {
+            contactKeys_.push_back(key);
+        }
+    }
+    std::sort(contacts_.begin(), contacts_.end(),
+              [](const SolverContact& x, const SolverContact& y) { return x.key < y.key; });
+    std::sort(contactKeys_.begin(), contactKeys_.end());
+
+    for (SolverContact& s : contacts_) {
+        const Body& A = bodies_[s.bodyA];
+        const Body& B = bodies_[s.bodyB];
+        s.rA = s.point - Vec2{A.pose.x, A.pose.z};
+        s.rB = s.point - Vec2{B.pose.x, B.pose.z};
+        Vec2 t = perp(s.normal);
+        float rnA = cross(s.rA, s.normal), rnB = cross(s.rB, s.normal);
+        float rtA = cross(s.rA, t), rtB = cross(s.rB, t);
+        float kn = A.invMass + B.invMass + A.invInertia * rnA * rnA + B.invInertia * rnB * rnB;
+        float kt = A.invMass + B.invMass + A.invInertia * rtA * rtA + B.invInertia * rtB * rtB;
+        s.normalMass = kn > 0 ? 1.0f / kn : 0.0f;
+        s.tangentMass = kt > 0 ? 1.0f / kt : 0.0f;
+        if (std::binary_search(prevContacts_.begin(), prevContacts_.end(), s.key)) continue;
+        const Collider& ca = colliders_[s.a];
+        const Collider& cb = colliders_[s.b];
+        Vec2 dv = (B.vel + spin(B.angVel, s.rB)) - (A.vel + spin(A.angVel, s.rA));
+        CollisionEvent e;
+        e.a = ca.id;
+        e.b = cb.id;
+        e.bodyA = ca.body;
+        e.bodyB = cb.body;
+        e.userA = ca.desc.user;
+        e.userB = cb.desc.user;
+        e.bodyUserA = A.user;
+        e.bodyUserB = B.user;
+        e.pointX = s.point.x;
+        e.pointZ = s.point.z;
+        e.normalX = s.normal.x;
+        e.normalZ = s.normal.z;
+        e.relativeSpeed = -dot(dv, s.normal);
+        collisionEvents_.push_back(e);
+    }
+    prevContacts_.swap(contactKeys_);
+}
+
+void World::solve() {
+    const float friction = settings_.friction;
+    for (int it = 0; it < settings_.velocityIterations; ++it) {
+        for (SolverContact& s : contacts_) {
+            Body& A = bodies_[s.bodyA];
+            Body& B = bodies_[s.bodyB];
+            // Normal: no bounce, only stop the approach.
+            Vec2 dv = (B.vel + spin(B.angVel, s.rB)) - (A.vel + spin(A.angVel, s.rA));
+            float lambda = -dot(dv, s.normal) * s.normalMass;
+            float total = std::max(s.normalImpulse + lambda, 0.0f);
+            lambda = total - s.normalImpulse;
+            s.normalImpulse = total;
+            Vec2 impulse = s.normal * lambda;
+            A.vel -= impulse * A.invMass;
+            A.angVel -= A.invInertia * cross(s.rA, impulse);
+            B.vel += impulse * B.invMass;
+            B.angVel += B.invInertia * cross(s.rB, impulse);
+
+            // Friction, bounded by the normal impulse so far.
+            Vec2 t = perp(s.normal);
+            dv = (B.vel + spin(B.angVel, s.rB)) - (A.vel + spin(A.angVel, s.rA));
+            float limit = friction * s.normalImpulse;
+            float slide = -dot(dv, t) * s.tangentMass;
+            float totalT = std::clamp(s.tangentImpulse + slide, -limit, limit);
+            slide = totalT - s.tangentImpulse;
+            s.tangentImpulse = totalT;
+            impulse = t * slide;
+            A.vel -= impulse * A.invMass;
+            A.angVel -= A.invInertia * cross(s.rA, impulse);
+            B.vel += impulse * B.invMass;
+            B.angVel += B.invInertia * cross(s.rB, impulse);
+        }
+    }
+
+    // Push overlapping bodies apart by their depths, shared by inverse mass. Iterated so a body
+    // wedged between several others settles on a compromise instead of the last contact's say.
+    corrections_.resize(bodies_.size());
+    scratch_.clear();
+    for (const SolverContact& s : contacts_) {
+        for (uint32_t bi : {s.bodyA, s.bodyB}) {
+            Body& b = bodies_[bi];
+            if (b.invMass == 0 || b.stamp == stamp_) continue;
+            b.stamp = stamp_;
+            corrections_[bi] = {};
+            scratch_.push_back(bi);
+        }
+    }
+    if (scratch_.empty()) return;
+    for (int it = 0; it < settings_.positionIterations; ++it) {
+        for (const SolverContact& s : contacts_) {
+            const Body& A = bodies_[s.bodyA];
+            const Body& B = bodies_[s.bodyB];
+            float w = A.invMass + B.invMass;
+            if (w == 0) continue;
+            Vec2 moved = (B.invMass > 0 ? corrections_[s.bodyB] : Vec2{}) -
+                         (A.invMass > 0 ? corrections_[s.bodyA] : Vec2{});
+            float remaining = s.depth - dot(moved, s.normal);
+            if (remaining <= 0) continue;
+            float lambda = remaining / w;
+            if (A.invMass > 0) corrections_[s.bodyA] -= s.normal * (lambda * A.invMass);
+            if (B.invMass > 0) corrections_[s.bodyB] += s.normal * (lambda * B.invMass);
+        }
+    }
+    for (uint32_t bi : scratch_) {
+        Body& b = bodies_[bi];
+        Vec2 d = corrections_[bi];
+        if (d.x == 0 && d.z == 0) continue;
+        b.pose.x += d.x;
+        b.pose.z += d.z;
+        placeColliders(b);
+        for (ColliderId id : b.colliders) markLoose(colliders_[colliderSlot_[id]]);
+    }
+}
+
+void World::updateTriggers() {
+    insideNow_.clear();
+    for (auto [t, o] : triggerPairs_) {
+        const Collider& trigger = colliders_[t];
+        const Collider& other = colliders_[o];
+        if (overlap(trigger.shape, other.shape)) insideNow_.push_back(pairKey(trigger.id, other.id));
+    }
+    insideNow_.insert(insideNow_.end(), staticInside_.begin(), staticInside_.end());
+    std::sort(insideNow_.begin(), insideNow_.end());
+    insideNow_.erase(std::unique(insideNow_.begin(), insideNow_.end()), insideNow_.end());
+
+    size_t i = 0, j = 0;
+    while (i < prevInside_.size() || j < insideNow_.size()) {
+        if (j == insideNow_.size() || (i < prevInside_.size() && prevInside_[i] < insideNow_[j])) {
+            uint64_t k = prevInside_[i++];
+            triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Exit, keyHigh(k), keyLow(k)));
+        } else if (i == prevInside_.size() || insideNow_[j] < prevInside_[i]) {
+            uint64_t k = insideNow_[j++];
+            triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Enter, keyHigh(k), keyLow(k)));
+        } else {
+            uint64_t k = insideNow_[j++];
+            ++i;
+            triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Stay, keyHigh(k), keyLow(k)));
+        }
+    }
+    prevInside_.swap(insideNow_);
+}
+
+// --- queries ---
+
+void World::gatherCandidates(const Aabb& box, std::vector<ColliderId>& out) const {
+    grid_.visit(box, [&](uint32_t p) { out.push_back(proxies_[p].id); });
+    staticGrid_.visit(box, [&](uint32_t p) { out.push_back(proxies_[p].id); });
+    out.insert(out.end(), loose_.begin(), loose_.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+bool World::accepts(const QueryFilter& filter, const Collider& c) const {
+    if (!c.enabled || c.body == filter.ignoreBody) return false;
+    return c.desc.trigger ? filter.triggers : filter.solids;
+}
+
+std::vector<ColliderId> World::overlapShape(const ShapeDesc& shape, const Pose& at,
+                                            const QueryFilter& filter) const {
+    WorldShape q = place(shape, at);
+    Aabb box = bounds(q);
+    std::vector<ColliderId> candidates, out;
+    gatherCandidates(box, candidates);
+    for (ColliderId id : candidates) {
+        const Collider* c = findCollider(id);
+        if (!c || !accepts(filter, *c)) continue;
+        if (boxesOverlap(box, bounds(c->shape)) && overlap(q, c->shape)) out.push_back(id);
+    }
+    return out;
+}
+
+std::optional<RayHit> World::raycast(float x, float y, float z, float dirX, float dirZ, float maxDistance,
+                                     const QueryFilter& filter) const {
+    Vec2 dir = normalized({dirX, dirZ});
+    if (dir == Vec2{} || !(maxDistance >= 0)) return std::nullopt;
+    Vec2 origin{x, z};
+    Vec2 end = origin + dir * maxDistance;
+    Aabb box{std::min(origin.x, end.x), std::min(origin.z, end.z), std::max(origin.x, end.x),
+             std::max(origin.z, end.z)};
+    std::vector<ColliderId> candidates;
+    gatherCandidates(box, candidates);
+    std::optional<RayHit> best;
+    for (ColliderId id : candidates) {
+        const Collider* c = findCollider(id);
+        if (!c || !accepts(filter, *c)) continue;
+        if (y < c->shape.yLo || y > c->shape.yHi || !boxesOverlap(box, bounds(c->shape))) continue;
+        float distance;
+        Vec2 normal;
+        if (!physics::raycast(c->shape, origin, dir, maxDistance, distance, normal)) continue;
+        if (best && distance >= best->distance) continue;
+        RayHit hit;
+        hit.collider = id;
+        hit.body = c->body;
+        hit.distance = distance;
+        Vec2 point = origin + dir * distance;
+        hit.pointX = point.x;
+        hit.pointZ = point.z;
+        hit.normalX = normal.x;
+        hit.normalZ = normal.z;
+        best = hit;
+    }
+    return best;
+}
+
+}  // namespace host::physics

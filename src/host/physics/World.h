@@ -1,0 +1,313 @@
+#pragma once
+// The ground-plane physics world: bodies (static, kinematic, dynamic) carrying box, circle and
+// capsule colliders with height ranges, stepped at a fixed rate with contact response, swept
+// motion for fast bodies, and trigger and collision events in a deterministic order.
+//
+// Rules the game can rely on:
+// - Ids are never reused. Calls with an unknown id do nothing; getters then return defaults.
+// - Yaw is in degrees and turns +z toward +x; angular velocity is in degrees per second, same
+//   sense. Positions are metres, velocities metres per second on the x-z plane.
+// - Static bodies never move by themselves; kinematic bodies move only by setPose or by the
+//   velocity their owner sets; dynamic bodies also get forces, impulses and contact pushes.
+//   A body's centre of mass is its origin. setPose works for every body type (a teleport).
+// - Shapes that only touch do not overlap, in the plane or in height.
+// - Trigger events: a trigger collider reports every other enabled collider of another body,
+//   except other triggers. Enter on the first step the two overlap, Stay on each later step
+//   they still do, Exit on the first step they do not.
+// - Disabling or removing a collider (or destroying its body) ends its trigger overlaps at once:
+//   triggerOverlaps() stops listing them immediately, and their Exit events are delivered at
+//   the front of the next step's trigger events, in the order of the calls that caused them.
+//   Re-enabling a collider that is still inside gives a fresh Enter on the next step.
+// - Collision events: one Enter when two solid colliders start to overlap, at least one of them
+//   on a dynamic body. It is not repeated while they stay within contactMargin of each other;
+//   after they part further, the next overlap reports again. Removing or disabling either
+//   collider ends the contact.
+// - Each step's events are sorted by collider ids (trigger id, then other id; for collisions
+//   the lower id first). The same calls in the same order give bit-identical events and poses.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/physics/Grid.h"
+#include "host/physics/Shapes.h"
+#include "host/physics/Vec2.h"
+
+namespace host::physics {
+
+using BodyId = uint32_t;
+using ColliderId = uint32_t;
+constexpr BodyId kNoBody = 0;
+constexpr ColliderId kNoCollider = 0;
+
+enum class BodyType : uint8_t { Static, Kinematic, Dynamic };
+
+struct BodyDesc {
+    BodyType type = BodyType::Dynamic;
+    float x = 0, y = 0, z = 0, yaw = 0;
+    float mass = 1;  // kilograms; values below 1 gram are raised to it
+    bool freezeRotation = false;  // contacts never turn the body
+    // Per second. A damped body slower than 0.1 mm/s (or turning slower than 0.1 mrad/s) stops.
+    float linearDamping = 0, angularDamping = 0;
+    uint64_t user = 0;
+};
+
+struct TriggerEvent {
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    Phase phase = Phase::Enter;
+    ColliderId trigger = kNoCollider, other = kNoCollider;
+    BodyId triggerBody = kNoBody, otherBody = kNoBody;
+    uint64_t triggerUser = 0, otherUser = 0;          // collider user data
+    uint64_t triggerBodyUser = 0, otherBodyUser = 0;  // body user data
+};
+
+struct CollisionEvent {
+    ColliderId a = kNoCollider, b = kNoCollider;  // a < b
+    BodyId bodyA = kNoBody, bodyB = kNoBody;
+    uint64_t userA = 0, userB = 0;          // collider user data
+    uint64_t bodyUserA = 0, bodyUserB = 0;  // body user data
+    float pointX = 0, pointZ = 0;
+    float normalX = 0, normalZ = 0;  // from a toward b
+    float relativeSpeed = 0;         // closing speed along the normal as the contact began
+};
+
+struct WorldSettings {
+    float cellSize = 8;          // broadphase cell, metres: about two car lengths
+    float friction = 0.4f;       // contact friction coefficient
+    float contactMargin = 0.01f;  // gap under which a touching pair still counts as in contact
+    int velocityIterations = 8;
+    int positionIterations = 4;
+    // Every this many steps bodies and colliders are re-sorted in memory by where they are, so
+    // neighbours sit near each other in memory (0: never). Results do not depend on it.
+    int reorderInterval = 50;
+};
+
+struct QueryFilter {
+    bool solids = true;
+    bool triggers = false;
+    BodyId ignoreBody = kNoBody;
+};
+
+struct RayHit {
+    ColliderId collider = kNoCollider;
+    BodyId body = kNoBody;
+    float distance = 0;
+    float pointX = 0, pointZ = 0;
+    float normalX = 0, normalZ = 0;
+};
+
+class World {
+public:
+    explicit World(const WorldSettings& settings = {});
+
+    // --- Bodies ---
+    BodyId createBody(const BodyDesc& desc);
+    // Removes the body and its colliders. The shared static body stays.
+    void destroyBody(BodyId body);
+    bool hasBody(BodyId body) const;
+    // A static body at the origin for level geometry that has no body of its own: place its
+    // colliders with the shape offset and yaw, heights are then absolute.
+    BodyId staticBody() const { return staticBody_; }
+
+    // Switching to static or kinematic stops the body at once (velocities and forces cleared).
+    void setBodyType(BodyId body, BodyType type);
+    BodyType bodyType(BodyId body) const;
+    void setPose(BodyId body, float x, float y, float z, float yaw);
+    Pose pose(BodyId body) const;
+    // Ignored for static bodies.
+    void setVelocity(BodyId body, float vx, float vz);
+    Vec2 velocity(BodyId body) const;
+    void setAngularVelocity(BodyId body, float degreesPerSecond);
+    float angularVelocity(BodyId body) const;
+    // Dynamic bodies only: a force acts over the next step, an impulse changes velocity at once.
+    void addForce(BodyId body, float fx, float fz);
+    void addImpulse(BodyId body, float jx, float jz);
+    void setMass(BodyId body, float mass);
+    float mass(BodyId body) const;
+    void setFreezeRotation(BodyId body, bool freeze);
+    void setDamping(BodyId body, float linear, float angular);
+    uint64_t bodyUser(BodyId body) const;
+    size_t bodyCount() const { return bodies_.size(); }
+
+    // --- Colliders ---
+    // kNoCollider if the body does not exist.
+    ColliderId addCollider(BodyId body, const ShapeDesc& shape);
+    void removeCollider(ColliderId collider);
+    void setColliderEnabled(ColliderId collider, bool enabled);
+    bool colliderEnabled(ColliderId collider) const;
+    bool hasCollider(ColliderId collider) const;
+    BodyId colliderBody(ColliderId collider) const;
+    uint64_t colliderUser(ColliderId collider) const;
+    // The collider placed at its body's current pose.
+    WorldShape colliderShape(ColliderId collider) const;
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // --- Stepping ---
+    // dt in seconds (the engine uses a fixed 0.02). Negative dt counts as 0.
+    void step(float dt);
+    const std::vector<TriggerEvent>& triggerEvents() const { return triggerEvents_; }
+    const std::vector<CollisionEvent>& collisionEvents() const { return collisionEvents_; }
+    // Colliders inside the trigger as of the last step, less those disabled or removed since.
+    std::vector<ColliderId> triggerOverlaps(ColliderId trigger) const;
+
+    // --- Queries (current poses) ---
+    // Enabled colliders overlapping the shape placed at the pose, ascending ids.
+    std::vector<ColliderId> overlapShape(const ShapeDesc& shape, const Pose& pose,
+                                         const QueryFilter& filter = {}) const;
+    // Nearest collider hit by a ray along the plane at height y (colliders whose height range
+    // contains y, ends included); dir need not be unit length. Ties go to the lower id.
+    std::optional<RayHit> raycast(float x, float y, float z, float dirX, float dirZ, float maxDistance,
+                                  const QueryFilter& filter = {}) const;
+
+private:
+    // A body's collider ids. Most bodies have one or two, kept inline so walking them does not
+    // chase a heap pointer.
+    class IdList {
+    public:
+        const ColliderId* begin() const { return spilled() ? heap_.data() : inline_; }
+        const ColliderId* end() const { return begin() + size_; }
+        bool empty() const { return size_ == 0; }
+        void push_back(ColliderId id) {
+            if (!spilled() && size_ < kInline) {
+                inline_[size_++] = id;
+                return;
+            }
+            if (!spilled()) heap_.assign(inline_, inline_ + size_);
+            heap_.push_back(id);
+            ++size_;
+        }
+        void erase(ColliderId id) {
+            ColliderId* first = spilled() ? heap_.data() : inline_;
+            ColliderId* last = first + size_;
+            ColliderId* at = std::find(first, last, id);
+            if (at == last) return;
+            std::copy(at + 1, last, at);
+            --size_;
+            if (spilled()) heap_.pop_back();
+        }
+
+    private:
+        static constexpr uint32_t kInline = 2;
+        bool spilled() const { return !heap_.empty(); }
+        ColliderId inline_[kInline] = {};
+        uint32_t size_ = 0;
+        std::vector<ColliderId> heap_;  // all of them once there are more than kInline
+    };
+    struct Body {
+        BodyId id = kNoBody;
+        BodyType type = BodyType::Dynamic;
+        Pose pose;
+        Rot rot;
+        Pose startPose;  // pose before this step's move, for sweeping fast bodies
+        Vec2 vel;
+        float angVel = 0;  // radians per second
+        Vec2 force;
+        float mass = 1, invMass = 1, invInertia = 0;
+        float linearDamping = 0, angularDamping = 0;
+        float reach = 0;      // farthest collider point from the origin
+        float thickness = 0;  // thinnest solid collider
+        bool freezeRotation = false;
+        bool massDirty = true;
+        bool fast = false;
+        uint32_t stamp = 0;
+        uint64_t user = 0;
+        IdList colliders;
+    };
+    // Fields read every step come first so they share cache lines.
+    struct Collider {
+        ColliderId id = kNoCollider;
+        BodyId body = kNoBody;
+        bool enabled = true;
+        bool inGrid = false;
+        uint32_t proxy = 0;
+        WorldShape shape;
+        Aabb gridBox;  // what the grid has on file for it, valid while inGrid
+        ShapeDesc desc;
+    };
+    // A collider as the broadphase sees it during one step.
+    static constexpr uint8_t kTriggerFlag = 1;
+    static constexpr uint8_t kDynamicFlag = 2;
+    struct Proxy {
+        Aabb box;
+        float yLo = 0, yHi = 0;
+        uint32_t collider = 0;  // index into colliders_, valid during the step only
+        uint32_t body = 0;      // index into bodies_, same
+        ColliderId id = kNoCollider;
+        uint8_t flags = 0;
+    };
+    struct SolverContact {
+        uint64_t key = 0;
+        uint32_t a = 0, b = 0;  // collider indices, a has the lower id
+        uint32_t bodyA = 0, bodyB = 0;
+        Vec2 normal, point, rA, rB;
+        float depth = 0;
+        float normalMass = 0, tangentMass = 0;
+        float normalImpulse = 0, tangentImpulse = 0;
+    };
+
+    Body* findBody(BodyId id);
+    const Body* findBody(BodyId id) const;
+    Collider* findCollider(ColliderId id);
+    const Collider* findCollider(ColliderId id) const;
+    void placeColliders(Body& body);
+    void markLoose(const Collider& c);
+    void refreshMass(Body& body);
+    void endOverlaps(ColliderId id);
+    TriggerEvent makeTriggerEvent(TriggerEvent::Phase phase, ColliderId trigger, ColliderId other) const;
+    void gatherCandidates(const Aabb& box, std::vector<ColliderId>& out) const;
+    bool accepts(const QueryFilter& filter, const Collider& c) const;
+
+    Proxy makeProxy(uint32_t colliderIndex, uint32_t bodyIndex, const Aabb& box) const;
+    // Whether the broadphase hands the pair on: boxes and heights overlap, different bodies,
+    // not two triggers, and two solids only when one of them is dynamic.
+    static bool pairWanted(const Proxy& a, const Proxy& b) {
+        if (!boxesOverlap(a.box, b.box) || !(a.yLo < b.yHi && b.yLo < a.yHi) || a.body == b.body) return false;
+        int triggers = (a.flags & kTriggerFlag) + (b.flags & kTriggerFlag);
+        return triggers == 1 || (triggers == 0 && ((a.flags | b.flags) & kDynamicFlag));
+    }
+    bool ownsPair(int32_t cellX, int32_t cellZ, const Aabb& a, const Aabb& b) const;
+    void rebuildStatic();
+    void reorder();
+    void integrate(float dt);
+    void buildBroadphase(float dt);
+    void sweepFastBodies(float dt);
+    void findPairs();
+    void narrowphase();
+    void solve();
+    void updateTriggers();
+
+    WorldSettings settings_;
+    std::vector<Body> bodies_;
+    std::vector<uint32_t> bodySlot_;  // by id: index into bodies_
+    std::vector<Collider> colliders_;
+    std::vector<uint32_t> colliderSlot_;  // by id: index into colliders_
+    BodyId staticBody_ = kNoBody;
+    uint32_t stamp_ = 0;
+
+    Grid grid_;        // colliders of kinematic and dynamic bodies, rebuilt every step
+    Grid staticGrid_;  // colliders of static bodies, rebuilt when one of them changes
+    GridLayout layout_;  // shared by both grids
+    bool staticDirty_ = true;
+    uint32_t staticCount_ = 0;  // proxies_ starts with this many static ones
+    float thinnest_ = 0;  // thinnest solid collider of any body, this step
+    std::vector<uint64_t> staticInside_;  // (trigger, other) pairs of static colliders, sorted
+    std::vector<Proxy> proxies_;
+    std::vector<Aabb> gridBoxes_;
+    std::vector<ColliderId> loose_;  // moved or added since the grid was built
+    std::vector<uint32_t> fastBodies_;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+    std::vector<std::pair<uint32_t, uint32_t>> triggerPairs_;
+    std::vector<SolverContact> contacts_;
+    std::vector<uint64_t> contactKeys_;
+    std::vector<uint64_t> prevContacts_;  // solid pairs in contact, sorted
+    std::vector<uint64_t> insideNow_;
+    std::vector<uint64_t> prevInside_;  // (trigger, other) pairs inside, sorted
+    std::vector<Vec2> corrections_;
+    std::vector<uint32_t> scratch_;
+
+    std::vector<TriggerEvent> pendingExits_;
+    std::vector<TriggerEvent> triggerEvents_;
+    std::vector<CollisionEvent> collisionEvents_;
+};
+
+}  // namespace host::physics

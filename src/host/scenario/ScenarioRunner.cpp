@@ -1,0 +1,710 @@
+#include "host/scenario/ScenarioRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "host/Binding.h"
+#include "host/Engine.h"
+#include "host/Input.h"
+#include "host/audio/AudioSystem.h"
+#include "host/scenario/ScriptLine.h"
+#include "host/scene/Address.h"
+#include "host/scene/SceneManager.h"
+#include "host/ui/Selectable.h"
+#include "host/ui/UiSystem.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kFloatSlack = 1e-4;
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool isOperator(const std::string& op) {
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+bool compareNumbers(double a, const std::string& op, double b, bool floats) {
+    const bool eq = floats ? std::fabs(a - b) <= kFloatSlack : a == b;
+    if (op == "==") return eq;
+    if (op == "!=") return !eq;
+    if (op == "<") return a < b && !eq;
+    if (op == "<=") return a < b || eq;
+    if (op == ">") return a > b && !eq;
+    return a > b || eq;
+}
+
+bool compareTexts(const std::string& a, const std::string& op, const std::string& b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+}
+
+class Session {
+public:
+    Session(std::unique_ptr<Engine> engine, std::string file, std::ostream& out)
+        : engine_(std::move(engine)), file_(std::move(file)), out_(out) {
+        const auto slash = file_.find_last_of('/');
+        dir_ = slash == std::string::npos ? std::string(".") : file_.substr(0, slash);
+        logStart_ = Log::instance().lines().size();
+        engine_->input->setScreenSize(1920, 1080);
+    }
+
+    ScenarioRunner::Outcome outcome;
+    bool aborted = false;  // a scene did not load: nothing after it can mean anything
+
+    void runLine(const ScriptLine& line) {
+        line_ = &line;
+        const auto& w = line.words;
+        const std::string& cmd = w[0].text;
+        if (cmd == "store") return store(w);
+        if (cmd == "scene") return scene(w);
+        if (cmd == "frame") return frameTime(w);
+        if (cmd == "timescale") return timeScale(w);
+        if (cmd == "run") return run(w);
+        if (cmd == "frames") return frames(w);
+        if (cmd == "key") return key(w);
+        if (cmd == "axis") return axis(w);
+        if (cmd == "touch") return touch(w);
+        if (cmd == "tap") return tap(w);
+        if (cmd == "call") return call(w);
+        if (cmd == "set") return set(w);
+        if (cmd == "move") return move(w);
+        if (cmd == "clock") return clock(w);
+        if (cmd == "ad") return ad(w);
+        if (cmd == "expect") return expect(w);
+        error("unknown command \"" + cmd + "\"");
+    }
+
+    void writeReport(const std::string& path) {
+        nlohmann::json r;
+        r["script"] = file_;
+        r["scene"] = engine_->scenes->activeSceneName();
+        nlohmann::json store = nlohmann::json::object();
+        for (auto& [key, value] : engine_->prefs->entries()) {
+            if (auto* i = std::get_if<int32_t>(&value))
+                store[key] = {{"int", *i}};
+            else if (auto* f = std::get_if<float>(&value))
+                store[key] = {{"float", *f}};
+            else
+                store[key] = {{"string", std::get<std::string>(value)}};
+        }
+        r["store"] = store;
+        nlohmann::json shownObjects = nlohmann::json::array();
+        nlohmann::json texts = nlohmann::json::object();
+        for (Object* o : engine_->world.allShown()) {
+            shownObjects.push_back(o->path());
+            std::string text;
+            if (textOf(*o, nullptr, text)) texts[o->path()] = text;
+        }
+        r["shown"] = shownObjects;
+        r["texts"] = texts;
+        const auto& lines = Log::instance().lines();
+        nlohmann::json log = nlohmann::json::array();
+        for (std::size_t i = logStart_; i < lines.size(); ++i) log.push_back(lines[i]);
+        r["log"] = log;
+        nlohmann::json sounds = nlohmann::json::array();
+        for (const auto& e : engine_->audio->events())
+            if (e.kind == SoundEvent::Kind::Started)
+                sounds.push_back({{"clip", e.clip}, {"source", e.source}, {"pitch", e.pitch}, {"volume", e.volume}});
+        r["sounds"] = sounds;
+        r["passed"] = outcome.passed;
+        r["failed"] = outcome.failed;
+        r["errors"] = outcome.errors;
+        r["failures"] = failures_;
+        std::ofstream f(path, std::ios::binary);
+        f << r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        if (!f) out_ << file_ << ": could not write the report " << path << "\n";
+    }
+
+private:
+    // --- messages ---
+    std::string where() const { return file_ + ":" + std::to_string(line_ ? line_->number : 0); }
+    void error(const std::string& what) {
+        outcome.errors++;
+        out_ << where() << ": error: " << what << "\n";
+        failures_.push_back(where() + ": error: " + what);
+    }
+    void check(bool ok, const std::string& actual) {
+        if (ok) {
+            outcome.passed++;
+            return;
+        }
+        outcome.failed++;
+        std::string line = where() + ": failed: " + line_->source + " (actual: " + actual + ")";
+        out_ << line << "\n";
+        failures_.push_back(line);
+    }
+    bool need(const std::vector<ScriptWord>& w, std::size_t n, const char* usage) {
+        if (w.size() >= n) return true;
+        error(std::string("usage: ") + usage);
+        return false;
+    }
+    std::string resolvePath(const std::string& path) const {
+        if (path.empty() || path[0] == '/') return path;
+        std::ifstream direct(path);
+        if (direct) return path;
+        return dir_ + "/" + path;
+    }
+
+    // --- time ---
+    void step(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine_->frame(dt_, dt_);
+            for (KeyCode k : releaseAfterFrame_) engine_->input->releaseKey(k);
+            releaseAfterFrame_.clear();
+            std::swap(releaseAfterFrame_, releaseNext_);
+        }
+    }
+
+    // --- addressing ---
+    bool resolve(const std::string& text, AddressTarget& out) {
+        std::string err;
+        if (resolveAddress(engine_->world, engine_->registry, text, out, err)) return true;
+        error("unknown address \"" + text + "\": " + err);
+        return false;
+    }
+    Object* objectAt(const std::string& text) {
+        AddressTarget t;
+        if (!resolve(text, t)) return nullptr;
+        Object* o = t.referredObject();
+        if (!o) error("\"" + text + "\" names no object");
+        return o;
+    }
+    // "X.operation" or "X.field": the component and the member name.
+    bool member(const std::string& text, Component*& component, std::string& name) {
+        const auto dot = text.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
+            error("expected ADDRESS.name, got \"" + text + "\"");
+            return false;
+        }
+        name = text.substr(dot + 1);
+        AddressTarget t;
+        if (!resolve(text.substr(0, dot), t)) return false;
+        component = t.referredComponent();
+        if (component) return true;
+        Object* o = t.referredObject();
+        if (o) {
+            for (auto& c : o->components()) {
+                const ClassInfo* info = engine_->registry.of(*c);
+                if (info && (info->field(name) || info->operation(name))) {
+                    component = c.get();
+                    return true;
+                }
+            }
+        }
+        error("no component at \"" + text.substr(0, dot) + "\" has \"" + name + "\"");
+        return false;
+    }
+
+    // A script word as a value for a field or an operation argument of the given kind.
+    bool valueOf(const ScriptWord& w, FieldKind kind, Value& out) {
+        if (w.quoted) {
+            out = Value::ofString(w.text);
+            return true;
+        }
+        if (w.text == "null") {
+            out = Value::none();
+            return true;
+        }
+        if (w.text == "true" || w.text == "false") {
+            out = Value::ofBool(w.text == "true");
+            return true;
+        }
+        double n = 0;
+        if (parseNumber(w.text, n)) {
+            if (kind == FieldKind::Float)
+                out = Value::ofFloat(n);
+            else if (std::floor(n) == n && std::fabs(n) < 9.2e18)
+                out = Value::ofInt(static_cast<std::int64_t>(n));
+            else
+                out = Value::ofFloat(n);
+            return true;
+        }
+        if (kind == FieldKind::Enum || kind == FieldKind::String) {
+            out = Value::ofString(w.text);
+            return true;
+        }
+        AddressTarget t;
+        if (!resolve(w.text, t)) return false;
+        out = t.component ? Value::ofComponent(t.component) : Value::ofObject(t.object);
+        return true;
+    }
+
+    // The text a label, 3D text or input field shows (the first component with a text).
+    bool textOf(Object& o, Component* preferred, std::string& text) {
+        auto fromComponent = [&](Component& c) {
+            const ClassInfo* info = engine_->registry.of(c);
+            const FieldInfo* f = info ? info->field("text") : nullptr;
+            if (!f) return false;
+            Value v = f->get(c);
+            if (v.kind != Value::Kind::String) return false;
+            text = v.s;
+            return true;
+        };
+        if (preferred && fromComponent(*preferred)) return true;
+        for (auto& c : o.components())
+            if (fromComponent(*c)) return true;
+        return false;
+    }
+
+    // --- commands ---
+    void store(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "store fresh | store load FILE | store set KEY int|float|string VALUE")) return;
+        PrefStore& s = *engine_->prefs;
+        const std::string& what = w[1].text;
+        if (what == "fresh") {
+            s.deleteAll();
+        } else if (what == "load") {
+            if (!need(w, 3, "store load FILE")) return;
+            std::string doc, err;
+            if (!readFile(resolvePath(w[2].text), doc)) return error("cannot read " + w[2].text);
+            if (!s.loadDocument(doc, err)) return error("store document " + w[2].text + ": " + err);
+        } else if (what == "set") {
+            if (!need(w, 5, "store set KEY int|float|string VALUE")) return;
+            const std::string& key = w[2].text;
+            const std::string& type = w[3].text;
+            double n = 0;
+            if (type == "string") {
+                s.setString(key, w[4].text);
+            } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
+                       n <= 2147483647.0) {
+                s.setInt(key, static_cast<int32_t>(n));
+            } else if (type == "float" && parseNumber(w[4].text, n)) {
+                s.setFloat(key, static_cast<float>(n));
+            } else {
+                error("store set: \"" + w[4].text + "\" is not " + (type == "int" ? std::string("an int") : "a " + type));
+            }
+        } else {
+            error("unknown store command \"" + what + "\"");
+        }
+    }
+
+    void scene(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "scene NAME | scene FILE.json")) return;
+        const std::string& target = w[1].text;
+        const bool isFile = target.size() > 5 && target.compare(target.size() - 5, 5, ".json") == 0;
+        if (isFile)
+            engine_->scenes->loadSceneFile(resolvePath(target));
+        else
+            engine_->scenes->loadScene(target);
+        // The switch takes effect at the start of the next frame: play that frame so the
+        // scene's creation, start and first frame calls have happened.
+        step(1);
+        if (!engine_->scenes->lastErrors().empty()) {
+            std::string all;
+            for (auto& e : engine_->scenes->lastErrors()) all += "\n  " + e;
+            error("scene " + target + " did not load:" + all + "\n  (the rest of the script is skipped)");
+            aborted = true;
+        }
+    }
+
+    void frameTime(const std::vector<ScriptWord>& w) {
+        double n = 0;
+        if (!need(w, 2, "frame DT")) return;
+        if (!parseNumber(w[1].text, n) || n <= 0 || n > 10) return error("frame time must be a number in (0, 10]");
+        dt_ = static_cast<float>(n);
+    }
+
+    void timeScale(const std::vector<ScriptWord>& w) {
+        double n = 0;
+        if (!need(w, 2, "timescale S")) return;
+        if (!parseNumber(w[1].text, n) || n < 0) return error("time scale must be a number of 0 or more");
+        engine_->world.time().setTimeScale(static_cast<float>(n));
+    }
+
+    void run(const std::vector<ScriptWord>& w) {
+        double seconds = 0;
+        if (!need(w, 2, "run SECONDS")) return;
+        if (!parseNumber(w[1].text, seconds) || seconds < 0 || seconds > 36000)
+            return error("run: seconds must be a number in [0, 36000]");
+        step(static_cast<int>(std::ceil(seconds / dt_ - 1e-6)));
+    }
+
+    void frames(const std::vector<ScriptWord>& w) {
+        double n = 0;
+        if (!need(w, 2, "frames N")) return;
+        if (!parseNumber(w[1].text, n) || n < 0 || std::floor(n) != n || n > 10000000)
+            return error("frames: N must be a whole number");
+        step(static_cast<int>(n));
+    }
+
+    void key(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "key down|up|press KEY")) return;
+        KeyCode k;
+        if (!keyFromName(w[2].text, k)) return error("unknown key \"" + w[2].text + "\"");
+        const std::string& how = w[1].text;
+        if (how == "down") {
+            engine_->input->pressKey(k);
+        } else if (how == "up") {
+            engine_->input->releaseKey(k);
+        } else if (how == "press") {
+            engine_->input->pressKey(k);
+            // Down for the next frame, up for the one after.
+            releaseNext_.push_back(k);
+        } else {
+            error("key: expected down, up or press");
+        }
+    }
+
+    void axis(const std::vector<ScriptWord>& w) {
+        double v = 0;
+        if (!need(w, 3, "axis NAME VALUE")) return;
+        if (!parseNumber(w[2].text, v)) return error("axis value must be a number");
+        engine_->input->holdAxis(w[1].text, static_cast<float>(v));
+    }
+
+    void touch(const std::vector<ScriptWord>& w) {
+        double id = 0, x = 0, y = 0;
+        if (!need(w, 5, "touch ID down|move|up X Y")) return;
+        if (!parseNumber(w[1].text, id) || !parseNumber(w[3].text, x) || !parseNumber(w[4].text, y))
+            return error("touch: ID, X and Y must be numbers");
+        Vec3 screen = engine_->ui->referenceToScreen(Vec3(static_cast<float>(x), static_cast<float>(y), 0));
+        const std::string& phase = w[2].text;
+        if (phase == "down")
+            engine_->input->touchDown(static_cast<int>(id), screen.x, screen.y);
+        else if (phase == "move")
+            engine_->input->touchMove(static_cast<int>(id), screen.x, screen.y);
+        else if (phase == "up")
+            engine_->input->touchUp(static_cast<int>(id), screen.x, screen.y);
+        else
+            error("touch: expected down, move or up");
+    }
+
+    void tap(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "tap PATH")) return;
+        Object* o = objectAt(w[1].text);
+        if (!o) return;
+        Selectable* control = o->get<Selectable>();
+        if (!control) return error("\"" + w[1].text + "\" is not a control");
+        // A control that cannot take input ignores the tap, as it would a finger.
+        engine_->ui->tap(*control);
+    }
+
+    void call(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "call X.operation [ARG]")) return;
+        if (callObjectOperation(w)) return;
+        Component* c = nullptr;
+        std::string name;
+        if (!member(w[1].text, c, name)) return;
+        const ClassInfo* info = engine_->registry.of(*c);
+        const OperationInfo* op = info ? info->operation(name) : nullptr;
+        if (!op) return error(std::string(c->typeName()) + " has no operation \"" + name + "\"");
+        Value arg;
+        if (op->arg != ArgKind::None) {
+            if (w.size() < 3) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
+            const FieldKind kind = op->arg == ArgKind::Float ? FieldKind::Float
+                                   : op->arg == ArgKind::String ? FieldKind::String
+                                   : op->arg == ArgKind::Object ? FieldKind::ObjectRef
+                                                                : FieldKind::Int;
+            if (!valueOf(w[2], kind, arg)) return;
+            const bool fits = op->arg == ArgKind::String   ? arg.kind == Value::Kind::String
+                              : op->arg == ArgKind::Object ? (arg.kind == Value::Kind::Object ||
+                                                              arg.kind == Value::Kind::Component ||
+                                                              arg.kind == Value::Kind::None)
+                              : op->arg == ArgKind::Bool   ? arg.kind == Value::Kind::Bool || arg.isNumber()
+                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool;
+            if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
+        }
+        op->call(*c, arg);
+    }
+
+    // Operations every object offers (as button bindings do): `call Canvas/Panel.SetActive true`.
+    bool callObjectOperation(const std::vector<ScriptWord>& w) {
+        const std::string& text = w[1].text;
+        const auto dot = text.rfind('.');
+        if (dot == std::string::npos || !Binding::isObjectOperation(text.substr(dot + 1))) return false;
+        AddressTarget t;
+        std::string err;
+        if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component) return false;
+        Object* o = t.referredObject();
+        if (!o) return false;
+        if (w.size() < 3 || (w[2].text != "true" && w[2].text != "false")) {
+            error("SetActive takes true or false");
+            return true;
+        }
+        o->setActive(w[2].text == "true");
+        return true;
+    }
+
+    void set(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "set X.field VALUE")) return;
+        Component* c = nullptr;
+        std::string name;
+        if (!member(w[1].text, c, name)) return;
+        const ClassInfo* info = engine_->registry.of(*c);
+        const FieldInfo* f = info ? info->field(name) : nullptr;
+        if (!f) return error(std::string(c->typeName()) + " has no field \"" + name + "\"");
+        Value v;
+        if (!valueOf(w[2], f->type.kind, v)) return;
+        std::string err;
+        if (!f->set(*c, v, err)) error("set " + w[1].text + ": " + err);
+    }
+
+    void move(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "move PATH X Y Z [YAW] | move PATH to PATH2")) return;
+        Object* o = objectAt(w[1].text);
+        if (!o) return;
+        if (w[2].text == "to" && !w[2].quoted) {
+            if (!need(w, 4, "move PATH to PATH2")) return;
+            Object* to = objectAt(w[3].text);
+            if (!to) return;
+            o->setPosition(to->position());
+            o->setRotation(to->rotation());
+            return;
+        }
+        if (!need(w, 5, "move PATH X Y Z [YAW]")) return;
+        double x = 0, y = 0, z = 0, yaw = 0;
+        if (!parseNumber(w[2].text, x) || !parseNumber(w[3].text, y) || !parseNumber(w[4].text, z) ||
+            (w.size() > 5 && !parseNumber(w[5].text, yaw)))
+            return error("move: X, Y, Z and YAW must be numbers");
+        o->setPosition({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+        if (w.size() > 5) o->setEulerAngles({0, static_cast<float>(yaw), 0});
+    }
+
+    void clock(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS")) return;
+        if (w[1].text == "set") {
+            DateTime t;
+            if (!DateTime::parse(w[2].text, t)) return error("clock set: expected YYYY-MM-DDTHH:MM:SS");
+            engine_->manualClock.set(t);
+        } else if (w[1].text == "advance") {
+            double s = 0;
+            if (!parseNumber(w[2].text, s)) return error("clock advance: seconds must be a number");
+            engine_->manualClock.advance(s);
+        } else {
+            error("clock: expected set or advance");
+        }
+    }
+
+    void ad(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "ad load-ok|load-fail|reward|close|show-fail")) return;
+        const std::string& what = w[1].text;
+        if (what != "load-ok" && what != "load-fail" && what != "reward" && what != "close" && what != "show-fail")
+            return error("ad: expected load-ok, load-fail, reward, close or show-fail");
+        pendingAdAnswers_.push_back(what);
+        error("ad: this build has no advertising service to answer");
+    }
+
+    void expect(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "expect ...")) return;
+        const std::string& what = w[1].text;
+        if (what == "store") return expectStore(w);
+        if (what == "absent") {
+            if (!need(w, 3, "expect absent KEY")) return;
+            return check(!engine_->prefs->hasKey(w[2].text), "present");
+        }
+        if (what == "text") return expectText(w);
+        if (what == "shown" || what == "hidden") {
+            if (!need(w, 3, "expect shown|hidden X")) return;
+            Object* o = objectAt(w[2].text);
+            if (!o) return;
+            const bool shownNow = o->activeInHierarchy();
+            return check(shownNow == (what == "shown"), shownNow ? "shown" : "hidden");
+        }
+        if (what == "interactable" || what == "not-interactable") return expectInteractable(w, what == "interactable");
+        if (what == "field") return expectField(w);
+        if (what == "log") {
+            if (!need(w, 3, "expect log \"line\"")) return;
+            const auto& lines = Log::instance().lines();
+            bool found = false;
+            for (std::size_t i = logStart_; i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
+            return check(found, "no such line");
+        }
+        if (what == "sound") {
+            if (!need(w, 3, "expect sound NAME")) return;
+            return check(engine_->audio->consumeStarted(w[2].text), "not started");
+        }
+        if (what == "scene") {
+            if (!need(w, 3, "expect scene NAME")) return;
+            const std::string active = engine_->scenes->activeSceneName();
+            return check(active == w[2].text, active);
+        }
+        if (what == "count") return expectCount(w);
+        error("unknown check \"" + what + "\"");
+    }
+
+    void expectStore(const std::vector<ScriptWord>& w) {
+        if (!need(w, 5, "expect store KEY OP VALUE")) return;
+        const std::string& key = w[2].text;
+        const std::string& op = w[3].text;
+        if (!isOperator(op)) return error("unknown comparison \"" + op + "\"");
+        PrefStore& s = *engine_->prefs;
+        double n = 0;
+        switch (s.typeOf(key)) {
+            case PrefStore::Type::None: return check(false, "absent");
+            case PrefStore::Type::Int:
+                if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, std::to_string(s.getInt(key)) + " (an int)");
+                return check(compareNumbers(s.getInt(key), op, n, false), std::to_string(s.getInt(key)));
+            case PrefStore::Type::Float:
+                if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, floatText(s.getFloat(key)) + " (a float)");
+                return check(compareNumbers(s.getFloat(key), op, n, true), floatText(s.getFloat(key)));
+            case PrefStore::Type::String:
+                return check(compareTexts(s.getString(key), op, w[4].text), "\"" + s.getString(key) + "\"");
+        }
+    }
+
+    void expectText(const std::vector<ScriptWord>& w) {
+        if (!need(w, 5, "expect text X OP \"text\"")) return;
+        AddressTarget t;
+        if (!resolve(w[2].text, t)) return;
+        Object* o = t.referredObject();
+        if (!o) return error("\"" + w[2].text + "\" names no object");
+        if (!isOperator(w[3].text)) return error("unknown comparison \"" + w[3].text + "\"");
+        std::string text;
+        if (!textOf(*o, t.referredComponent(), text)) return error("\"" + w[2].text + "\" shows no text");
+        check(compareTexts(text, w[3].text, w[4].text), "\"" + text + "\"");
+    }
+
+    void expectInteractable(const std::vector<ScriptWord>& w, bool wanted) {
+        if (!need(w, 3, "expect interactable|not-interactable X")) return;
+        AddressTarget t;
+        if (!resolve(w[2].text, t)) return;
+        Object* o = t.referredObject();
+        if (!o) return error("\"" + w[2].text + "\" names no object");
+        for (auto& c : o->components()) {
+            const ClassInfo* info = engine_->registry.of(*c);
+            const FieldInfo* f = info ? info->field("interactable") : nullptr;
+            if (!f) continue;
+            const bool on = f->get(*c).b;
+            return check(on == wanted, on ? "interactable" : "not interactable");
+        }
+        error("\"" + w[2].text + "\" has no control");
+    }
+
+    void expectField(const std::vector<ScriptWord>& w) {
+        if (!need(w, 5, "expect field X.field OP VALUE")) return;
+        Component* c = nullptr;
+        std::string name;
+        if (!member(w[2].text, c, name)) return;
+        const ClassInfo* info = engine_->registry.of(*c);
+        const FieldInfo* f = info ? info->field(name) : nullptr;
+        if (!f) return error(std::string(c->typeName()) + " has no field \"" + name + "\"");
+        const std::string& op = w[3].text;
+        if (!isOperator(op)) return error("unknown comparison \"" + op + "\"");
+        const Value actual = f->get(*c);
+        const ScriptWord& want = w[4];
+        double n = 0;
+        switch (actual.kind) {
+            case Value::Kind::Bool:
+                if (want.text != "true" && want.text != "false") return check(false, actual.toString());
+                return check(compareTexts(actual.toString(), op, want.text) && (op == "==" || op == "!="),
+                             actual.toString());
+            case Value::Kind::Int:
+            case Value::Kind::Float:
+                if (want.quoted || !parseNumber(want.text, n)) {
+                    // An enumeration compares by name too.
+                    if (f->type.kind == FieldKind::Enum && f->type.enumInfo) {
+                        const std::string* nm = f->type.enumInfo->nameOf(static_cast<int>(actual.i));
+                        return check(nm && compareTexts(*nm, op, want.text), nm ? *nm : actual.toString());
+                    }
+                    return check(false, actual.toString());
+                }
+                return check(compareNumbers(actual.number(), op, n, actual.kind == Value::Kind::Float),
+                             actual.toString());
+            case Value::Kind::String: return check(compareTexts(actual.s, op, want.text), "\"" + actual.s + "\"");
+            case Value::Kind::Object:
+            case Value::Kind::Component: {
+                Object* have = actual.kind == Value::Kind::Object ? actual.object
+                               : actual.component                ? &actual.component->object()
+                                                                 : nullptr;
+                Object* expected = nullptr;
+                if (want.text != "null") {
+                    AddressTarget t;
+                    if (!resolve(want.text, t)) return;
+                    expected = t.referredObject();
+                }
+                const bool same = have == expected;
+                return check(op == "==" ? same : op == "!=" ? !same : false, have ? have->path() : "null");
+            }
+            default: return check(compareTexts(actual.toString(), op, want.text), actual.toString());
+        }
+    }
+
+    void expectCount(const std::vector<ScriptWord>& w) {
+        if (!need(w, 5, "expect count @TAG OP N")) return;
+        const std::string& tag = w[2].text;
+        if (tag.size() < 2 || tag[0] != '@') return error("expect count needs @TAG");
+        double n = 0;
+        if (!isOperator(w[3].text) || !parseNumber(w[4].text, n)) return error("expect count @TAG OP N");
+        const auto count = engine_->world.findAllWithTag(tag.substr(1)).size();
+        check(compareNumbers(static_cast<double>(count), w[3].text, n, false), std::to_string(count));
+    }
+
+    std::unique_ptr<Engine> engine_;
+    std::string file_;
+    std::string dir_;
+    std::ostream& out_;
+    const ScriptLine* line_ = nullptr;
+    float dt_ = 0.0166667f;
+    std::size_t logStart_ = 0;
+    std::vector<KeyCode> releaseNext_;
+    std::vector<KeyCode> releaseAfterFrame_;
+    std::vector<std::string> pendingAdAnswers_;
+    std::vector<std::string> failures_;
+};
+
+}  // namespace
+
+ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out, const std::string& report) {
+    Outcome o;
+    std::string text;
+    if (!readFile(file, text)) {
+        out << file << ": error: cannot read the script\n";
+        o.errors = 1;
+        return o;
+    }
+    std::vector<ScriptLine> lines;
+    std::string err;
+    if (!parseScript(text, lines, err)) {
+        out << file << ": error: " << err << "\n";
+        o.errors = 1;
+        return o;
+    }
+    Session session(factory_(), file, out);
+    for (const auto& line : lines) {
+        if (session.aborted) break;
+        session.runLine(line);
+    }
+    if (!report.empty()) session.writeReport(report);
+    return session.outcome;
+}
+
+int ScenarioRunner::runAll(const std::vector<std::string>& files, std::ostream& out, const std::string& report) {
+    Outcome total;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string path = report;
+        if (!report.empty() && files.size() > 1) path = report + "." + std::to_string(i + 1);
+        Outcome o = run(files[i], out, path);
+        total.passed += o.passed;
+        total.failed += o.failed;
+        total.errors += o.errors;
+    }
+    if (total.errors) out << total.errors << " error(s)\n";
+    out << total.passed << " passed, " << total.failed << " failed\n";
+    return total.ok() ? 0 : 1;
+}
+
+}  // namespace host

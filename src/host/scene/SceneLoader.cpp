@@ -1,0 +1,1045 @@
+#include "host/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "host/World.h"
+#include "host/scene/Address.h"
+#include "host/scene/JsonPositions.h"
+
+namespace host {
+
+Object* LoadedScene::findTemplate(const std::string& templateName) const {
+    auto it = templates.find(templateName);
+    return it == templates.end() ? nullptr : it->second.get();
+}
+
+Value bindingsValue(const Bindings& bindings) {
+    std::vector<Value> items;
+    items.reserve(bindings.size());
+    for (const Binding& b : bindings) items.push_back(Value::ofAsset(const_cast<Binding*>(&b), "binding"));
+    return Value::ofList(std::move(items));
+}
+
+namespace {
+
+constexpr const char* kRectClass = "RectTransform";
+constexpr int kMaxTemplateDepth = 32;
+
+struct Document {
+    std::string file;  // as shown in errors
+    std::string text;
+    JsonNode root;
+    bool ok = false;
+};
+
+// One object of a tree being built: the node it comes from, and for a template copy the
+// copy's own entry, applied after the template's content.
+struct Task {
+    enum class Kind { Object, CopyKeys };
+    Kind kind = Kind::Object;
+    Object* object = nullptr;  // detached
+    const JsonNode* node = nullptr;
+    const Document* doc = nullptr;
+    std::string label;   // "template \"Cone\", " inside a scene's template tree
+    int localTask = -1;  // the task of the enclosing template copy's root
+    std::string localName;
+};
+
+// Who a value belongs to, for error texts and for resolving references.
+struct Context {
+    const Document* doc = nullptr;
+    std::string label;
+    Object* object = nullptr;
+    std::string component;
+    std::string field;
+    int localTask = -1;
+    std::string localName;
+};
+
+struct Job {
+    Component* component = nullptr;
+    const FieldInfo* field = nullptr;
+    const JsonNode* node = nullptr;
+    Context ctx;
+};
+
+struct TemplateSource {
+    const JsonNode* node = nullptr;
+    const Document* doc = nullptr;
+    bool missing = false;  // no such file (a file that did not parse has reported already)
+};
+
+bool isReferenceType(const FieldType& t) {
+    switch (t.kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::Bindings:
+            return true;
+        case FieldKind::List:
+            return t.element && isReferenceType(*t.element);
+        default:
+            return false;
+    }
+}
+
+bool genericValue(const JsonNode& n, Value& out) {
+    switch (n.type) {
+        case JsonNode::Type::Null:
+            out = Value::none();
+            return true;
+        case JsonNode::Type::Bool:
+            out = Value::ofBool(n.b);
+            return true;
+        case JsonNode::Type::Int:
+            out = Value::ofInt(n.i);
+            return true;
+        case JsonNode::Type::Float:
+            out = Value::ofFloat(n.f);
+            return true;
+        case JsonNode::Type::String:
+            out = Value::ofString(n.s);
+            return true;
+        case JsonNode::Type::Array: {
+            std::vector<Value> items(n.items.size());
+            for (std::size_t k = 0; k < n.items.size(); ++k)
+                if (!genericValue(n.items[k], items[k])) return false;
+            out = Value::ofList(std::move(items));
+            return true;
+        }
+        case JsonNode::Type::Object:
+            return false;
+    }
+    return false;
+}
+
+bool isObjectKey(const std::string& key) {
+    return key == "name" || key == "tag" || key == "active" || key == "position" || key == "rotation" ||
+           key == "scale";
+}
+
+// Builds one file's trees: first the shape of each tree (objects and template copies),
+// then its content (keys and components), and once every tree stands, the references.
+class Build {
+public:
+    Build(World& world, const Registry& registry, const Assets& assets, const std::string& scenesRoot,
+          bool standalone)
+        : world_(world),
+          registry_(registry),
+          assets_(assets),
+          scenesRoot_(scenesRoot),
+          standalone_(standalone) {}
+
+    std::vector<std::string> errors;
+    std::vector<std::unique_ptr<Object>> roots;
+    std::map<std::string, std::unique_ptr<Object>> templates;
+
+    const Document* read(const std::string& path) {
+        auto doc = std::make_unique<Document>();
+        doc->file = path;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            errors.push_back(path + ": cannot open the file");
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        doc->text = text.str();
+        std::vector<JsonError> jsonErrors;
+        doc->ok = parseJson(doc->text, doc->root, jsonErrors);
+        for (auto& e : jsonErrors)
+            errors.push_back(path + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
+                             e.message);
+        documents_.push_back(std::move(doc));
+        return documents_.back()->ok ? documents_.back().get() : nullptr;
+    }
+
+    void scene(const Document& doc) {
+        const JsonNode& top = doc.root;
+        if (top.type != JsonNode::Type::Object) {
+            report(doc, top, {}, "a scene file holds an object with \"objects\" and \"templates\"");
+            return;
+        }
+        const JsonNode* objects = nullptr;
+        for (const JsonNode& m : top.items) {
+            if (m.key == "objects" || m.key == "templates") {
+                if (m.type != JsonNode::Type::Array) {
+                    report(doc, m, {}, "\"" + m.key + "\" must be a list, got " + m.typeName());
+                    continue;
+                }
+                if (m.key == "objects") objects = &m;
+                if (m.key == "templates") indexSceneTemplates(doc, m);
+            } else {
+                reportAtKey(doc, m, {}, "unknown scene key \"" + m.key + "\"");
+            }
+        }
+        if (objects)
+            for (const JsonNode& o : objects->items) {
+                std::unique_ptr<Object> tree = buildTree(o, doc, {});
+                if (tree) roots.push_back(std::move(tree));
+            }
+        for (auto& [name, source] : sceneTemplates_) templateTree(name, nullptr, doc);
+    }
+
+    void templateAlone(const std::string& name, const std::string& file) {
+        const Document* doc = read(file);
+        if (!doc) return;
+        fileTemplates_[name] = {&doc->root, doc};
+        templateTree(name, nullptr, *doc);
+    }
+
+    // References: every job may make template trees, which add jobs of their own.
+    void resolve() {
+        for (auto& r : world_.roots())
+            if (r->keptAcrossLoads() && !r->destroyed()) sceneRoots_.push_back(r.get());
+        for (auto& r : roots) sceneRoots_.push_back(r.get());
+        for (std::size_t k = 0; k < jobs_.size(); ++k) {
+            const Job job = jobs_[k];
+            applyField(*job.component, *job.field, *job.node, job.ctx);
+        }
+    }
+
+private:
+    // ---- errors ----
+    std::string where(const Context& ctx) const {
+        std::string w = ctx.label;
+        if (ctx.object) w += "object \"" + ctx.object->path() + "\"";
+        if (!ctx.component.empty()) w += ", component " + ctx.component;
+        if (!ctx.field.empty()) w += ", field " + ctx.field;
+        return w;
+    }
+    void add(const Document& doc, int line, int column, const std::string& place, const std::string& reason) {
+        const std::string at = doc.file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+        // A template used by several copies reports a fault once.
+        if (!reported_.insert(at + reason).second) return;
+        errors.push_back(at + (place.empty() ? "" : place + ": ") + reason);
+    }
+    void report(const Document& doc, const JsonNode& n, const Context& ctx, const std::string& reason) {
+        add(doc, n.line, n.column, where(ctx), reason);
+    }
+    void reportAtKey(const Document& doc, const JsonNode& n, const Context& ctx, const std::string& reason) {
+        add(doc, n.keyLine, n.keyColumn, where(ctx), reason);
+    }
+    void report(const JsonNode& n, const Context& ctx, const std::string& reason) {
+        report(*ctx.doc, n, ctx, reason);
+    }
+
+    // ---- templates ----
+    void indexSceneTemplates(const Document& doc, const JsonNode& list) {
+        for (const JsonNode& t : list.items) {
+            const JsonNode* name = t.type == JsonNode::Type::Object ? t.member("name") : nullptr;
+            if (!name || name->type != JsonNode::Type::String || name->s.empty()) {
+                report(doc, t, {}, "a template needs a \"name\"");
+                continue;
+            }
+            if (sceneTemplates_.count(name->s)) {
+                report(doc, *name, {}, "a second template named \"" + name->s + "\"");
+                continue;
+            }
+            sceneTemplates_[name->s] = {&t, &doc};
+        }
+    }
+
+    bool findTemplate(const std::string& name, const JsonNode& at, const Document& atDoc,
+                      TemplateSource& out) {
+        auto s = sceneTemplates_.find(name);
+        if (s != sceneTemplates_.end()) {
+            out = s->second;
+            return true;
+        }
+        const std::string file = scenesRoot_ + "/templates/" + name + ".json";
+        auto f = fileTemplates_.find(name);
+        const bool missing = f != fileTemplates_.end()
+                                 ? f->second.missing
+                                 : name.empty() || name.find("..") != std::string::npos ||
+                                       !std::filesystem::is_regular_file(file);
+        if (missing) {
+            fileTemplates_[name].missing = true;
+            add(atDoc, at.line, at.column, {},
+                "no template \"" + name + "\" (neither in the scene's templates nor " + file + ")");
+            return false;
+        }
+        if (f != fileTemplates_.end()) {
+            out = f->second;
+            return out.node != nullptr;
+        }
+        const Document* doc = read(file);
+        fileTemplates_[name] = {doc ? &doc->root : nullptr, doc};
+        out = fileTemplates_[name];
+        return out.node != nullptr;
+    }
+
+    // The detached tree of a template, made once per load.
+    Object* templateTree(const std::string& name, const JsonNode* at, const Document& atDoc) {
+        auto built = templates.find(name);
+        if (built != templates.end()) return built->second.get();
+        if (building_.count(name)) return nullptr;  // an object field of the template names itself
+        TemplateSource source;
+        if (at) {
+            if (!findTemplate(name, *at, atDoc, source)) return nullptr;
+        } else {
+            auto s = sceneTemplates_.find(name);
+            auto f = fileTemplates_.find(name);
+            if (s != sceneTemplates_.end())
+                source = s->second;
+            else if (f != fileTemplates_.end())
+                source = f->second;
+            if (!source.node) return nullptr;
+        }
+        building_.insert(name);
+        JsonNode entry;  // a copy entry with no keys of its own: the template as authored
+        entry.type = JsonNode::Type::Object;
+        Frame frame;
+        frame.label = "template \"" + name + "\", ";
+        std::unique_ptr<Object> tree = buildCopy(name, *source.node, *source.doc, entry, atDoc, frame);
+        building_.erase(name);
+        if (!tree) return nullptr;
+        Object* raw = tree.get();
+        templates[name] = std::move(tree);
+        return raw;
+    }
+
+    // ---- shapes ----
+    struct Frame {
+        std::string label;
+        int localTask = -1;
+        std::string localName;
+    };
+
+    std::unique_ptr<Object> buildTree(const JsonNode& n, const Document& doc, const Frame& frame) {
+        const std::size_t firstTask = tasks_.size();
+        Object* shape = shapeOf(n, doc, nullptr, frame, 0);
+        return finishTree(shape, firstTask);
+    }
+
+    std::unique_ptr<Object> buildCopy(const std::string& name, const JsonNode& source,
+                                      const Document& sourceDoc, const JsonNode& entry,
+                                      const Document& entryDoc, const Frame& frame) {
+        const std::size_t firstTask = tasks_.size();
+        Object* shape = copyShape(name, source, sourceDoc, entry, entryDoc, nullptr, frame, 0);
+        return finishTree(shape, firstTask);
+    }
+
+    // Fills in the content of the tree just shaped.
+    std::unique_ptr<Object> finishTree(Object* shape, std::size_t firstTask) {
+        std::unique_ptr<Object> tree = std::move(shapedRoot_);
+        if (!shape || tree.get() != shape) return nullptr;
+        const std::size_t lastTask = tasks_.size();
+        for (std::size_t k = firstTask; k < lastTask; ++k) {
+            const Task task = tasks_[k];
+            if (task.kind == Task::Kind::Object)
+                fillObject(task);
+            else
+                fillCopyKeys(task);
+        }
+        return tree;
+    }
+
+    Object* newShape(const std::string& name, Object* parent) {
+        if (parent)
+            return world_.attach(world_.createDetached(name), parent);  // stays detached with its parent
+        shapedRoot_ = world_.createDetached(name);
+        return shapedRoot_.get();
+    }
+
+    Object* shapeOf(const JsonNode& n, const Document& doc, Object* parent, const Frame& frame, int depth) {
+        const Context ctx{&doc, frame.label, parent, {}, {}, -1, {}};
+        if (n.type != JsonNode::Type::Object) {
+            report(doc, n, ctx, "an object entry must be a JSON object, got " + std::string(n.typeName()));
+            return nullptr;
+        }
+        if (const JsonNode* t = n.member("template")) {
+            if (t->type != JsonNode::Type::String) {
+                report(doc, *t, ctx, "\"template\" must be a template name, got " + t->shortText());
+                return nullptr;
+            }
+            TemplateSource source;
+            if (!findTemplate(t->s, *t, doc, source)) return nullptr;
+            if (depth > kMaxTemplateDepth || std::count(expanding_.begin(), expanding_.end(), t->s)) {
+                report(doc, *t, ctx, "template \"" + t->s + "\" contains a copy of itself");
+                return nullptr;
+            }
+            return copyShape(t->s, *source.node, *source.doc, n, doc, parent, frame, depth);
+        }
+        std::string name = "?";
+        const JsonNode* nameNode = n.member("name");
+        if (!nameNode)
+            report(doc, n, ctx, "an object needs a \"name\"");
+        else if (nameNode->type != JsonNode::Type::String)
+            report(doc, *nameNode, ctx, "\"name\" must be a text, got " + nameNode->shortText());
+        else
+            name = nameNode->s;
+        Object* o = newShape(name, parent);
+        Task task;
+        task.object = o;
+        task.node = &n;
+        task.doc = &doc;
+        task.label = frame.label;
+        task.localTask = frame.localTask;
+        task.localName = frame.localName;
+        tasks_.push_back(task);
+        if (const JsonNode* children = n.member("children")) {
+            if (children->type != JsonNode::Type::Array) {
+                report(doc, *children, {&doc, frame.label, o, {}, {}, -1, {}},
+                       "\"children\" must be a list, got " + std::string(children->typeName()));
+            } else {
+                for (const JsonNode& c : children->items) shapeOf(c, doc, o, frame, depth);
+            }
+        }
+        return o;
+    }
+
+    // A copy of template `name` (authored at `source`) made by the copy entry `entry`.
+    Object* copyShape(const std::string& name, const JsonNode& source, const Document& sourceDoc,
+                      const JsonNode& entry, const Document& entryDoc, Object* parent, const Frame& outer,
+                      int depth) {
+        expanding_.push_back(name);
+        Frame inner;
+        inner.label = outer.label;
+        inner.localTask = static_cast<int>(tasks_.size());
+        const JsonNode* authored = source.type == JsonNode::Type::Object ? source.member("name") : nullptr;
+        inner.localName = authored && authored->type == JsonNode::Type::String ? authored->s : name;
+        Object* root = shapeOf(source, sourceDoc, parent, inner, depth + 1);
+        expanding_.pop_back();
+        if (!root) return nullptr;
+        // The copy's name is known before its content, so errors inside it name the copy.
+        const JsonNode* copyName = entry.member("name");
+        if (copyName && copyName->type == JsonNode::Type::String) root->setName(copyName->s);
+        Task keys;
+        keys.kind = Task::Kind::CopyKeys;
+        keys.object = root;
+        keys.node = &entry;
+        keys.doc = &entryDoc;
+        keys.label = outer.label;
+        keys.localTask = inner.localTask;
+        keys.localName = inner.localName;
+        tasks_.push_back(keys);
+        return root;
+    }
+
+    // ---- content ----
+    Context contextOf(const Task& task, Object* o) const {
+        return Context{task.doc, task.label, o, {}, {}, task.localTask, task.localName};
+    }
+
+    void fillObject(const Task& task) {
+        Object* o = task.object;
+        const JsonNode& n = *task.node;
+        const Context ctx = contextOf(task, o);
+        const JsonNode* rect = n.member("rect");
+        const JsonNode* components = n.member("components");
+        if (components && components->type != JsonNode::Type::Array) {
+            report(*components, ctx,
+                   "\"components\" must be a list, got " + std::string(components->typeName()));
+            components = nullptr;
+        }
+        for (const JsonNode& m : n.items) {
+            if (m.key == "name" || m.key == "children" || m.key == "components" || m.key == "rect") continue;
+            if (m.key == "template" || m.key == "overrides") {
+                if (m.key == "overrides" && !n.member("template"))
+                    reportAtKey(*task.doc, m, ctx, "\"overrides\" belongs to a template copy");
+                continue;
+            }
+            if (isObjectKey(m.key)) {
+                applyObjectKey(*o, m.key, m, ctx);
+                continue;
+            }
+            reportAtKey(*task.doc, m, ctx, "unknown object key \"" + m.key + "\"");
+        }
+        const ClassInfo* rectInfo = rect ? registry_.find(kRectClass) : nullptr;
+        if (rect && !rectInfo) {
+            reportAtKey(*task.doc, *rect, ctx,
+                        "\"rect\" needs the RectTransform component, which is not registered");
+            rect = nullptr;
+        }
+        if (rect && rect->type != JsonNode::Type::Object) {
+            report(
+                *rect, ctx,
+                "\"rect\" must be an object of RectTransform fields, got " + std::string(rect->typeName()));
+            rect = nullptr;
+        }
+        if (rect) {
+            // The layout component comes first, as other UI components expect to find it.
+            bool listed = false;
+            if (components)
+                for (const JsonNode& c : components->items) {
+                    const JsonNode* type = c.member("type");
+                    listed =
+                        listed || (type && type->type == JsonNode::Type::String && type->s == kRectClass);
+                }
+            if (!listed && !o->getByType(kRectClass)) o->addComponent(registry_.create(kRectClass));
+        }
+        if (components)
+            for (const JsonNode& c : components->items) addComponent(*o, c, ctx);
+        if (rect) {
+            Component* layout = o->getByType(kRectClass);
+            Context rctx = ctx;
+            rctx.component = kRectClass;
+            for (const JsonNode& m : rect->items) {
+                const FieldInfo* f = rectInfo->field(m.key);
+                rctx.field = m.key;
+                if (!f) {
+                    rctx.field.clear();
+                    reportAtKey(*task.doc, m, rctx, "unknown field \"" + m.key + "\"");
+                    continue;
+                }
+                setField(*layout, *f, m, rctx);
+            }
+        }
+    }
+
+    void fillCopyKeys(const Task& task) {
+        Object* root = task.object;
+        const JsonNode& entry = *task.node;
+        Context ctx = contextOf(task, root);
+        // Outside the copy the copy's own keys resolve in the scene around it.
+        for (const JsonNode& m : entry.items) {
+            if (m.key == "template") continue;
+            if (m.key == "name") {
+                if (m.type != JsonNode::Type::String)
+                    report(m, ctx, "\"name\" must be a text, got " + m.shortText());
+                continue;
+            }
+            if (isObjectKey(m.key)) {
+                applyObjectKey(*root, m.key, m, ctx);
+            } else if (m.key == "overrides") {
+                applyOverrides(*root, m, ctx);
+            } else if (m.key == "components" || m.key == "children" || m.key == "rect") {
+                reportAtKey(
+                    *task.doc, m, ctx,
+                    "a template copy takes only name, tag, active, position, rotation, scale and overrides");
+            } else {
+                reportAtKey(*task.doc, m, ctx, "unknown object key \"" + m.key + "\"");
+            }
+        }
+    }
+
+    void applyOverrides(Object& root, const JsonNode& overrides, const Context& copyCtx) {
+        if (overrides.type != JsonNode::Type::Object) {
+            report(overrides, copyCtx,
+                   "\"overrides\" must be an object, got " + std::string(overrides.typeName()));
+            return;
+        }
+        for (const JsonNode& m : overrides.items) {
+            const std::string& key = m.key;
+            const std::size_t hash = key.find('#');
+            if (hash != std::string::npos) {
+                const std::string path = key.substr(0, hash);
+                const std::string rest = key.substr(hash + 1);
+                const std::size_t dot = rest.find('.');
+                if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
+                    reportAtKey(*copyCtx.doc, m, copyCtx,
+                                "override \"" + key + "\" must name PATH#Class.field or #Class.field");
+                    continue;
+                }
+                const std::string className = rest.substr(0, dot);
+                const std::string fieldName = rest.substr(dot + 1);
+                Component* c = nullptr;
+                if (path.empty()) {
+                    std::function<Component*(Object&)> first = [&](Object& o) -> Component* {
+                        if (Component* here = o.getByType(className)) return here;
+                        for (auto& ch : o.children())
+                            if (Component* below = first(*ch)) return below;
+                        return nullptr;
+                    };
+                    c = first(root);
+                    if (!c) {
+                        reportAtKey(*copyCtx.doc, m, copyCtx,
+                                    "override \"" + key + "\": the copy has no " + className);
+                        continue;
+                    }
+                } else {
+                    Object* o = root.findPath(path);
+                    if (!o) {
+                        reportAtKey(*copyCtx.doc, m, copyCtx,
+                                    "override \"" + key + "\": no object \"" + path + "\" in the copy");
+                        continue;
+                    }
+                    c = o->getByType(className);
+                    if (!c) {
+                        reportAtKey(
+                            *copyCtx.doc, m, copyCtx,
+                            "override \"" + key + "\": object \"" + o->path() + "\" has no " + className);
+                        continue;
+                    }
+                }
+                Context ctx = copyCtx;
+                ctx.object = &c->object();
+                ctx.component = className;
+                const ClassInfo* info = registry_.of(*c);
+                const FieldInfo* f = info ? info->field(fieldName) : nullptr;
+                if (!f) {
+                    reportAtKey(*copyCtx.doc, m, ctx, "unknown field \"" + fieldName + "\"");
+                    continue;
+                }
+                ctx.field = fieldName;
+                setField(*c, *f, m, ctx);
+                continue;
+            }
+            const std::size_t dot = key.rfind('.');
+            Object* o = &root;
+            std::string objectKey = key;
+            if (dot != std::string::npos) {
+                o = root.findPath(key.substr(0, dot));
+                objectKey = key.substr(dot + 1);
+                if (!o) {
+                    reportAtKey(
+                        *copyCtx.doc, m, copyCtx,
+                        "override \"" + key + "\": no object \"" + key.substr(0, dot) + "\" in the copy");
+                    continue;
+                }
+            }
+            if (!isObjectKey(objectKey)) {
+                reportAtKey(
+                    *copyCtx.doc, m, copyCtx,
+                    "unknown override \"" + key + "\" (use PATH#Class.field, #Class.field or an object key)");
+                continue;
+            }
+            Context ctx = copyCtx;
+            ctx.object = o;
+            applyObjectKey(*o, objectKey, m, ctx);
+        }
+    }
+
+    void applyObjectKey(Object& o, const std::string& key, const JsonNode& v, const Context& ctx) {
+        Context kctx = ctx;
+        auto fail = [&](const std::string& reason) {
+            report(v, kctx, key + ": " + reason + ", got " + v.shortText());
+        };
+        if (key == "name" || key == "tag") {
+            if (v.type != JsonNode::Type::String) return fail("expected a text");
+            if (key == "name")
+                o.setName(v.s);
+            else
+                o.setTag(v.s);
+        } else if (key == "active") {
+            if (v.type != JsonNode::Type::Bool) return fail("expected true or false");
+            o.setActive(v.b);
+        } else {
+            Value value;
+            Vec3 vec;
+            std::string err;
+            if (!genericValue(v, value) || !FieldTraits<Vec3>::set(vec, value, err))
+                return fail(err.empty() ? "expected a vector [x, y, z]" : err);
+            if (key == "position")
+                o.setLocalPosition(vec);
+            else if (key == "rotation")
+                o.setLocalEulerAngles(vec);
+            else
+                o.setLocalScale(vec);
+        }
+    }
+
+    void addComponent(Object& o, const JsonNode& c, const Context& objectCtx) {
+        if (c.type != JsonNode::Type::Object) {
+            report(c, objectCtx, "a component entry must be an object, got " + std::string(c.typeName()));
+            return;
+        }
+        const JsonNode* type = c.member("type");
+        if (!type || type->type != JsonNode::Type::String) {
+            report(type ? *type : c, objectCtx, "a component needs a \"type\" naming its class");
+            return;
+        }
+        const ClassInfo* info = registry_.find(type->s);
+        if (!info) {
+            report(*type, objectCtx, "unknown component class \"" + type->s + "\"");
+            return;
+        }
+        Component* component = o.addComponent(info->create());
+        Context ctx = objectCtx;
+        ctx.component = type->s;
+        for (const JsonNode& m : c.items) {
+            if (m.key == "type") continue;
+            const FieldInfo* f = info->field(m.key);
+            if (!f) {
+                reportAtKey(*ctx.doc, m, ctx, "unknown field \"" + m.key + "\"");
+                continue;
+            }
+            Context fctx = ctx;
+            fctx.field = m.key;
+            setField(*component, *f, m, fctx);
+        }
+    }
+
+    // Values that need the finished tree wait for the second pass.
+    void setField(Component& c, const FieldInfo& f, const JsonNode& v, const Context& ctx) {
+        if (isReferenceType(f.type)) {
+            jobs_.push_back({&c, &f, &v, ctx});
+            return;
+        }
+        applyField(c, f, v, ctx);
+    }
+
+    void applyField(Component& c, const FieldInfo& f, const JsonNode& v, const Context& ctx) {
+        if (f.type.kind == FieldKind::Bindings) {
+            Bindings list;
+            if (!makeBindings(v, ctx, list)) return;
+            std::string err;
+            if (!f.set(c, bindingsValue(list), err)) report(v, ctx, err);
+            return;
+        }
+        Value value;
+        if (!convert(f.type, v, ctx, value)) return;
+        std::string err;
+        if (f.set(c, value, err)) return;
+        // "item 2: ..." from a list points at that item.
+        const JsonNode* at = &v;
+        if (v.type == JsonNode::Type::Array && err.rfind("item ", 0) == 0) {
+            const std::size_t colon = err.find(':');
+            const std::string digits = err.substr(5, colon == std::string::npos ? 0 : colon - 5);
+            if (!digits.empty() &&
+                std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                const std::size_t index = std::stoul(digits);
+                if (index < v.items.size()) {
+                    at = &v.items[index];
+                    err = err.substr(colon + 2);
+                }
+            }
+        }
+        const std::string got = at->shortText();
+        report(*at, ctx, err.find(got) == std::string::npos ? err + ", got " + got : err);
+    }
+
+    AddressScope scopeOf(const Context& ctx) const {
+        AddressScope scope;
+        scope.roots = sceneRoots_;
+        if (ctx.localTask >= 0 && static_cast<std::size_t>(ctx.localTask) < tasks_.size()) {
+            scope.local = tasks_[static_cast<std::size_t>(ctx.localTask)].object;
+            scope.localName = ctx.localName;
+        }
+        return scope;
+    }
+
+    // False (and an error unless a template is checked on its own) when it does not resolve.
+    bool lookup(const JsonNode& v, const Context& ctx, AddressTarget& out) {
+        std::string err;
+        if (resolveAddress(registry_, scopeOf(ctx), v.s, out, err)) return true;
+        // Alone, a template cannot know the scenes it will be copied into.
+        if (!(standalone_ && err.rfind("unknown component class", 0) != 0)) report(v, ctx, err);
+        return false;
+    }
+
+    bool convert(const FieldType& type, const JsonNode& v, const Context& ctx, Value& out) {
+        switch (type.kind) {
+            case FieldKind::ObjectRef: {
+                if (v.type == JsonNode::Type::Null) {
+                    out = Value::none();
+                    return true;
+                }
+                if (v.type != JsonNode::Type::String) {
+                    report(v, ctx,
+                           "expected an object address, \"template:NAME\" or null, got " + v.shortText());
+                    return false;
+                }
+                if (v.s.rfind("template:", 0) == 0) {
+                    Object* tree = templateTree(v.s.substr(9), &v, *ctx.doc);
+                    if (!tree) {
+                        if (building_.count(v.s.substr(9)))
+                            report(v, ctx,
+                                   "template \"" + v.s.substr(9) + "\" refers to itself while it is made");
+                        return false;
+                    }
+                    out = Value::ofObject(tree);
+                    return true;
+                }
+                AddressTarget t;
+                if (!lookup(v, ctx, t)) return false;
+                if (t.null) {
+                    out = Value::none();
+                    return true;
+                }
+                Object* o = t.referredObject();
+                if (!o) {
+                    report(v, ctx, "\"" + v.s + "\" does not refer to an object");
+                    return false;
+                }
+                out = Value::ofObject(o);
+                return true;
+            }
+            case FieldKind::ComponentRef: {
+                if (v.type == JsonNode::Type::Null) {
+                    out = Value::none();
+                    return true;
+                }
+                if (v.type != JsonNode::Type::String) {
+                    report(v, ctx, "expected a component address or null, got " + v.shortText());
+                    return false;
+                }
+                AddressTarget t;
+                if (!lookup(v, ctx, t)) return false;
+                if (t.null) {
+                    out = Value::none();
+                } else if (Component* c = t.referredComponent()) {
+                    out = Value::ofComponent(c);
+                } else if (Object* o = t.referredObject()) {
+                    out = Value::ofObject(o);
+                } else {
+                    report(v, ctx, "\"" + v.s + "\" does not refer to a component");
+                    return false;
+                }
+                return true;
+            }
+            case FieldKind::Asset:
+                return convertAsset(type.refType, v, ctx, out);
+            case FieldKind::List: {
+                if (v.type != JsonNode::Type::Array) {
+                    report(v, ctx, "expected a list, got " + v.shortText());
+                    return false;
+                }
+                if (!type.element) return false;
+                std::vector<Value> items(v.items.size());
+                bool ok = true;
+                for (std::size_t k = 0; k < v.items.size(); ++k)
+                    ok = convert(*type.element, v.items[k], ctx, items[k]) && ok;
+                out = Value::ofList(std::move(items));
+                return ok;
+            }
+            case FieldKind::Bindings:
+                report(v, ctx, "event bindings cannot be items of a list");
+                return false;
+            default:
+                if (!genericValue(v, out)) {
+                    report(v, ctx, "expected " + type.describe() + ", got an object");
+                    return false;
+                }
+                return true;
+        }
+    }
+
+    bool convertAsset(const std::string& kind, const JsonNode& v, const Context& ctx, Value& out) {
+        if (v.type == JsonNode::Type::Null) {
+            out = Value::none();
+            return true;
+        }
+        if (v.type != JsonNode::Type::String) {
+            report(v, ctx, "expected \"" + kind + ":NAME\", got " + v.shortText());
+            return false;
+        }
+        std::string name = v.s;
+        const std::size_t colon = name.find(':');
+        if (colon != std::string::npos) {
+            const std::string prefix = name.substr(0, colon);
+            const bool word = !prefix.empty() && std::all_of(prefix.begin(), prefix.end(), [](char ch) {
+                return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+            });
+            if (prefix == kind) {
+                name = name.substr(colon + 1);
+            } else if (word) {
+                report(v, ctx, "expected a " + kind + " (\"" + kind + ":NAME\"), got " + v.shortText());
+                return false;
+            }
+        }
+        void* asset = assets_.find(kind, name);
+        if (!asset) {
+            report(v, ctx, "unknown " + kind + " \"" + name + "\"");
+            return false;
+        }
+        out = Value::ofAsset(asset, kind + ":" + name);
+        return true;
+    }
+
+    bool makeBindings(const JsonNode& v, const Context& ctx, Bindings& out) {
+        if (v.type == JsonNode::Type::Null) return true;
+        if (v.type != JsonNode::Type::Array) {
+            report(v, ctx,
+                   "expected a list of {\"target\", \"operation\", \"argument\"}, got " + v.shortText());
+            return false;
+        }
+        bool ok = true;
+        for (const JsonNode& item : v.items) {
+            Binding b;
+            if (makeBinding(item, ctx, b))
+                out.push_back(b);
+            else
+                ok = false;
+        }
+        return ok;
+    }
+
+    bool makeBinding(const JsonNode& item, const Context& ctx, Binding& out) {
+        if (item.type != JsonNode::Type::Object) {
+            report(item, ctx,
+                   "a binding is {\"target\", \"operation\", \"argument\"}, got " + item.shortText());
+            return false;
+        }
+        const JsonNode* target = nullptr;
+        const JsonNode* operation = nullptr;
+        const JsonNode* argument = nullptr;
+        bool ok = true;
+        for (const JsonNode& m : item.items) {
+            if (m.key == "target")
+                target = &m;
+            else if (m.key == "operation")
+                operation = &m;
+            else if (m.key == "argument")
+                argument = &m;
+            else {
+                reportAtKey(*ctx.doc, m, ctx, "unknown binding key \"" + m.key + "\"");
+                ok = false;
+            }
+        }
+        if (!target || target->type != JsonNode::Type::String) {
+            report(target ? *target : item, ctx, "a binding needs a \"target\" address");
+            return false;
+        }
+        if (!operation || operation->type != JsonNode::Type::String) {
+            report(operation ? *operation : item, ctx, "a binding needs an \"operation\" name");
+            return false;
+        }
+        AddressTarget t;
+        if (!lookup(*target, ctx, t)) return false;
+        if (t.null) {
+            report(*target, ctx, "a binding needs a target, not null");
+            return false;
+        }
+        Component* component = t.field ? t.referredComponent() : t.component;
+        Object* object = t.referredObject();
+        if (!object) {
+            report(*target, ctx, "\"" + target->s + "\" does not refer to an object");
+            return false;
+        }
+        std::string err;
+        if (!Binding::resolve(registry_, object, component, operation->s, out, err)) {
+            report(*operation, ctx, err);
+            return false;
+        }
+        const ArgKind kind = out.op ? out.op->arg : ArgKind::Bool;  // object operations take a bool
+        if (!argument) return ok;
+        Value value;
+        bool fits = false;
+        switch (kind) {
+            case ArgKind::None:
+                report(*argument, ctx, "operation \"" + operation->s + "\" takes no argument");
+                return false;
+            case ArgKind::Bool:
+                fits = argument->type == JsonNode::Type::Bool;
+                value = Value::ofBool(argument->b);
+                break;
+            case ArgKind::Int:
+                fits = argument->type == JsonNode::Type::Int ||
+                       (argument->type == JsonNode::Type::Float && std::floor(argument->f) == argument->f &&
+                        std::fabs(argument->f) < 9e15);
+                if (fits)
+                    value = Value::ofInt(argument->type == JsonNode::Type::Int
+                                             ? argument->i
+                                             : static_cast<std::int64_t>(argument->f));
+                break;
+            case ArgKind::Float:
+                fits = argument->isNumber();
+                value = Value::ofFloat(argument->f);
+                break;
+            case ArgKind::String:
+                fits = argument->type == JsonNode::Type::String;
+                value = Value::ofString(argument->s);
+                break;
+            case ArgKind::Object: {
+                if (argument->type == JsonNode::Type::Null) {
+                    fits = true;
+                    break;
+                }
+                if (argument->type != JsonNode::Type::String) break;
+                AddressTarget a;
+                if (!lookup(*argument, ctx, a)) return false;
+                fits = true;
+                if (!a.null) value = Value::ofObject(a.referredObject());
+                break;
+            }
+        }
+        if (!fits) {
+            report(*argument, ctx,
+                   "operation \"" + operation->s + "\" takes " +
+                       (kind == ArgKind::Int || kind == ArgKind::Object ? "an " : "a ") + argKindName(kind) +
+                       " argument, got " + argument->shortText());
+            return false;
+        }
+        out.hasArgument = true;
+        out.argument = value;
+        return ok;
+    }
+
+    World& world_;
+    const Registry& registry_;
+    const Assets& assets_;
+    const std::string& scenesRoot_;
+    const bool standalone_;
+    std::unique_ptr<Object> shapedRoot_;  // the root of the tree being shaped
+    std::vector<std::unique_ptr<Document>> documents_;
+    std::map<std::string, TemplateSource> sceneTemplates_;
+    std::map<std::string, TemplateSource> fileTemplates_;
+    std::set<std::string> building_;
+    std::vector<std::string> expanding_;
+    std::vector<Task> tasks_;
+    std::vector<Job> jobs_;
+    std::vector<Object*> sceneRoots_;
+    std::set<std::string> reported_;
+};
+
+std::string stemOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, const Registry& registry, const Assets& assets, std::string scenesRoot)
+    : world_(world), registry_(registry), assets_(assets), scenesRoot_(std::move(scenesRoot)) {
+    while (scenesRoot_.size() > 1 && scenesRoot_.back() == '/') scenesRoot_.pop_back();
+}
+
+std::string SceneLoader::templateFile(const std::string& templateName) const {
+    return scenesRoot_ + "/templates/" + templateName + ".json";
+}
+
+bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vector<std::string>& errors) {
+    Build build(world_, registry_, assets_, scenesRoot_, false);
+    if (const Document* doc = build.read(path)) {
+        build.scene(*doc);
+        build.resolve();
+    }
+    if (!build.errors.empty()) {
+        errors.insert(errors.end(), build.errors.begin(), build.errors.end());
+        return false;
+    }
+    out.name = stemOf(path);
+    out.file = path;
+    out.roots = std::move(build.roots);
+    out.templates = std::move(build.templates);
+    return true;
+}
+
+bool SceneLoader::checkTemplate(const std::string& templateName, std::vector<std::string>& errors) {
+    Build build(world_, registry_, assets_, scenesRoot_, true);
+    build.templateAlone(templateName, templateFile(templateName));
+    build.resolve();
+    errors.insert(errors.end(), build.errors.begin(), build.errors.end());
+    return build.errors.empty();
+}
+
+std::vector<std::string> SceneLoader::checkAll() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(scenesRoot_, ec)) return {scenesRoot_ + ": no such folder"};
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(scenesRoot_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            files.push_back(fs::relative(it->path(), scenesRoot_).generic_string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> errors;
+    if (ec) errors.push_back(scenesRoot_ + ": " + ec.message());
+    for (const std::string& rel : files) {
+        if (rel.rfind("templates/", 0) == 0) {
+            checkTemplate(rel.substr(10, rel.size() - 10 - 5), errors);
+            continue;
+        }
+        LoadedScene scene;
+        loadFile(scenesRoot_ + "/" + rel, scene, errors);
+    }
+    return errors;
+}
+
+}  // namespace host

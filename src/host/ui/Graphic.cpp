@@ -1,0 +1,7 @@
+#include "host/ui/Graphic.h"
+
+namespace host {
+
+Graphic::~Graphic() = default;
+
+}  // namespace host

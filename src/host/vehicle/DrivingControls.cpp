@@ -1,0 +1,62 @@
+#include "host/vehicle/DrivingControls.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/World.h"
+#include "host/vehicle/VehicleController.h"
+
+namespace host {
+
+namespace {
+// Kept so the vehicle finds its controls every frame without walking the scene; a control
+// leaves the list when switched off, hidden or destroyed, so no stale one is ever read.
+std::vector<DrivingControls*>& switchedOn() {
+    static std::vector<DrivingControls*> list;
+    return list;
+}
+
+void forget(DrivingControls* c) {
+    auto& list = switchedOn();
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+}  // namespace
+
+DrivingControls::~DrivingControls() {
+    forget(this);
+}
+
+float DrivingControls::throttle() const {
+    return (gas ? 1.0f : 0.0f) - (brake ? 1.0f : 0.0f);
+}
+
+float DrivingControls::steer() const {
+    return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+}
+
+float DrivingControls::handbrakeInput() const {
+    return handbrake ? 1.0f : 0.0f;
+}
+
+DrivingControls* DrivingControls::firstFor(const VehicleController& v) {
+    for (DrivingControls* c : switchedOn())
+        if (&c->world() == &v.world() && (!c->vehicle || c->vehicle == &v)) return c;
+    return nullptr;
+}
+
+void DrivingControls::onEnable() {
+    forget(this);
+    switchedOn().push_back(this);
+}
+
+void DrivingControls::start() {
+    if (!vehicle) vehicle = world().findFirst<VehicleController>();
+}
+
+void DrivingControls::onDisable() {
+    forget(this);
+    // Controls that come back after being hidden start with nothing held.
+    left = right = gas = brake = handbrake = false;
+}
+
+}  // namespace host

@@ -1,0 +1,15 @@
+#pragma once
+// The saved game's first-run seeding (levels, money, the first truck and its starting parts)
+// and the whole-store reset behind the delete-data actions.
+namespace host {
+class PrefStore;
+}
+
+namespace game {
+
+// Seeds the store unless "FirstRun" already reads 3.
+void seedFirstRun(host::PrefStore& prefs);
+// Forgets every saved key; the next main-menu start seeds again.
+void deleteAllProgress(host::PrefStore& prefs);
+
+}  // namespace game

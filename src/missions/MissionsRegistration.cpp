@@ -1,0 +1,19 @@
+#include "missions/MissionsRegistration.h"
+
+#include "host/Registry.h"
+#include "missions/ParkingRegistration.h"
+#include "missions/TimedRemover.h"
+#include "missions/TriggersRegistration.h"
+
+namespace game {
+
+void registerMissions(host::Registry& registry) {
+    registry.add<TimedRemover>()
+        .field("delay", &TimedRemover::delay)
+        .field("hideOnly", &TimedRemover::hideOnly)
+        .op("Restart", &TimedRemover::Restart);
+    registerParking(registry);
+    registerTriggers(registry);
+}
+
+}  // namespace game

@@ -1,0 +1,217 @@
+#include "missions/ParkingManager.h"
+
+#include <cmath>
+
+#include "host/Color.h"
+#include "host/Object.h"
+#include "host/PrefKeys.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
+#include "host/Value.h"
+#include "host/World.h"
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
+#include "host/physics/Rigidbody.h"
+#include "host/render/Material.h"
+#include "host/render/MeshRenderer.h"
+#include "host/ui/Label.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kParkSeconds = 4;
+constexpr int kPenaltyPerAccident = 50;
+
+// A missing panel or label is the scene's mistake; the level goes on without it.
+void setShown(host::Object* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+void setText(host::Label* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void tint(host::MeshRenderer* renderer, host::Color color) {
+    if (!renderer) return;
+    if (host::Material* m = renderer->material()) m->color = color;
+}
+
+void playClip(host::AudioSource* source, host::AudioClip* clip) {
+    if (!source) return;
+    source->clip = clip;
+    source->Play();
+}
+
+void freezePlayer(host::World& world) {
+    host::Object* player = world.findWithTag("Player");
+    if (!player) return;
+    if (auto* body = player->get<host::Rigidbody>()) body->setKinematic(true);
+}
+
+// One row of the reward table, picked by the number of accidents.
+struct ScoreRow {
+    int ParkingManager::*reward;
+    const char* prefix;
+    host::Object* ParkingManager::*star;
+    int stars;
+    bool success;
+};
+
+constexpr ScoreRow kScoreRows[] = {
+    {&ParkingManager::CollisionScore0, "+", &ParkingManager::star5, 5, true},
+    {&ParkingManager::CollisionScore1, "+", &ParkingManager::star4, 4, true},
+    {&ParkingManager::CollisionScore2, "+ ", &ParkingManager::star3, 3, true},
+    {&ParkingManager::CollisionScore3, " +", &ParkingManager::star2, 2, false},
+    {&ParkingManager::CollisionScore4, " +", &ParkingManager::star1, 1, false},
+    {&ParkingManager::CollisionScore5, " +", &ParkingManager::star1, 1, false},
+};
+
+std::string zeroPadded(float value, const std::string& digits) {
+    return (value < 10 ? "0" : "") + digits;
+}
+
+}  // namespace
+
+void ParkingManager::start() { startSequence(levelStart(), "levelStart"); }
+
+host::Sequence ParkingManager::levelStart() {
+    setShown(TimeDownMenu, timeLimit);
+    endTime = static_cast<float>(world().time().time()) + kParkSeconds;
+    setText(CountDownText, "3");
+    As = object().add<host::AudioSource>();
+    As->playOnAwake = false;
+    As->spatialBlend = 0;
+    As->loop = false;
+    co_await host::wait::seconds(0.03);
+}
+
+void ParkingManager::restartCountdown() {
+    endTime = static_cast<float>(world().time().time()) + kParkSeconds;
+    setText(CountDownText, "3");
+}
+
+void ParkingManager::update() {
+    if (FinisheD) return;
+    if (isFinish) {
+        // A check starts on every parked frame; only the first one scores (Score guards).
+        startSequence(finishCheck(), "finishCheck");
+        tint(ParkRenderer, host::Color(0, 1, 0, 1));
+        const float left = endTime - static_cast<float>(world().time().time());
+        const int whole = left > 0 ? static_cast<int>(left) : 0;
+        setText(CountDownText, std::to_string(whole));
+    } else {
+        setShown(TimerCountMen, false);
+        restartCountdown();
+        tint(ParkRenderer, host::Color::white());
+    }
+    if (timeLimit) TimeDown();
+}
+
+host::Sequence ParkingManager::finishCheck() {
+    co_await host::wait::seconds(0.5);
+    if (!isFinish || Score) co_return;
+    FinisheD = true;
+    Score = true;
+    score();
+}
+
+void ParkingManager::score() {
+    host::PrefStore& prefs = world().services().prefs();
+    const int level = prefs.getInt(host::keys::kTruckLevelID);
+
+    if (CollisionCount >= 0 && CollisionCount <= 5) {
+        const ScoreRow& row = kScoreRows[CollisionCount];
+        const int reward = this->*row.reward;
+
+        prefs.setInt(host::keys::kCoins, prefs.getInt(host::keys::kCoins) + reward);
+        setText(FinishScoreText, row.prefix + std::to_string(reward) + "$");
+        para = reward;
+        setShown(this->*row.star, true);
+        prefs.setInt(host::keys::star(level), row.stars);
+        playClip(As, row.success ? clipSucces : clipLost);
+
+        // The stored best is the most time left at any finish, minutes compared first.
+        const std::string minutesKey = host::keys::truckMinutes(level);
+        const std::string secondsKey = host::keys::truckSeconds(level);
+        if (prefs.getFloat(minutesKey) == minutes && prefs.getFloat(secondsKey) < seconds)
+            prefs.setFloat(secondsKey, seconds);
+        if (prefs.getFloat(minutesKey) < minutes) {
+            prefs.setFloat(minutesKey, minutes);
+            prefs.setFloat(secondsKey, seconds);
+        }
+
+        prefs.setInt(host::keys::kLevelXP, prefs.getInt(host::keys::kLevelXP) + reward);
+        setText(bestTime, std::to_string(CollisionCount * kPenaltyPerAccident));
+        setText(currentTime, ReadCurrentTIme());
+        freezePlayer(world());
+    }
+
+    prefs.setInt(host::keys::kTotalPassed, prefs.getInt(host::keys::kTotalPassed) + 1);
+    // Only finishing the newest open level opens the next one; replays open nothing.
+    if (level + 1 == prefs.getInt(host::keys::kTruckLevelNum)) {
+        prefs.setInt(host::keys::kTruckLevelNum, prefs.getInt(host::keys::kTruckLevelNum) + 1);
+        prefs.setInt(host::keys::kPassedLevels, prefs.getInt(host::keys::kPassedLevels) + 1);
+    }
+
+    setShown(FinishMenu, true);
+    setShown(TimerCountMen, false);
+    if (CountDownText) setShown(&CountDownText->object(), false);
+    setShown(Controller, false);
+}
+
+void ParkingManager::parkets() { isFinish = true; }
+
+void ParkingManager::showIndicator(host::Object* shown) {
+    for (host::Object* o : {sifir, bir, iki, uc, dort, bes}) setShown(o, o == shown);
+}
+
+void ParkingManager::repairsifir() {
+    showIndicator(sifir);
+    CollisionCount = 0;
+    setText(CollistionCountText, "0");
+}
+
+void ParkingManager::kazabir() { showIndicator(bir); }
+void ParkingManager::kazaiki() { showIndicator(iki); }
+void ParkingManager::kazauc() { showIndicator(uc); }
+void ParkingManager::kazadort() { showIndicator(dort); }
+void ParkingManager::kazabes() { showIndicator(bes); }
+
+void ParkingManager::TimeDown() {
+    if (seconds <= 0) {
+        if (minutes >= 1) {
+            // The text keeps its old value for this one frame.
+            minutes -= 1;
+            seconds = 59;
+        } else {
+            seconds = 0;
+            minutes = 0;
+            setText(_text, "0:00");
+        }
+    } else {
+        seconds -= world().time().deltaTime();
+        setText(_text, ReadCurrentTIme());
+    }
+    if (minutes <= 0 && seconds <= 0) TimeFailed();
+}
+
+void ParkingManager::TimeFailed() {
+    playClip(As, clipLost);
+    setShown(timenedmenu, true);
+    host::PrefStore& prefs = world().services().prefs();
+    prefs.setInt(host::keys::kTotalFailed, prefs.getInt(host::keys::kTotalFailed) + 1);
+    setShown(TimerCountMen, false);
+    if (CountDownText) setShown(&CountDownText->object(), false);
+    setShown(Controller, false);
+    setEnabled(false);
+    setText(_text, "00:00");
+    freezePlayer(world());
+}
+
+std::string ParkingManager::ReadCurrentTIme() const {
+    const int wholeSeconds = static_cast<int>(std::floor(seconds));
+    return zeroPadded(minutes, host::floatText(minutes)) + ":" + zeroPadded(seconds, std::to_string(wholeSeconds));
+}
+
+}  // namespace game

@@ -1,0 +1,98 @@
+#pragma once
+// The hub of one level: runs the level clock and the parking countdown, scores the level once
+// the vehicle has stayed parked (reward by accidents, stars, best time, level progress) and
+// ends it when the clock runs out. One per level scene, on the object tagged "Manager".
+#include <string>
+
+#include "host/Component.h"
+#include "host/Sequence.h"
+
+namespace host {
+class Object;
+class Label;
+class AudioSource;
+class MeshRenderer;
+struct AudioClip;
+}  // namespace host
+
+namespace game {
+
+class ParkingManager : public host::Component {
+    HOST_COMPONENT(ParkingManager)
+public:
+    host::Object* FinishMenu = nullptr;
+    host::Object* TimerCountMen = nullptr;
+    host::Object* Controller = nullptr;
+    host::Object* FailedMenu = nullptr;
+    host::Object* timenedmenu = nullptr;
+    int CollisionScore0 = 5;
+    int CollisionScore1 = 4;
+    int CollisionScore2 = 3;
+    int CollisionScore3 = 2;
+    int CollisionScore4 = 1;
+    int CollisionScore5 = 0;
+    bool isFinish = false;
+    bool FinisheD = false;
+    bool Score = false;
+    host::Label* CountDownText = nullptr;
+    host::Label* CollistionCountText = nullptr;
+    host::Label* FinishScoreText = nullptr;
+    int CollisionCount = 0;
+    host::MeshRenderer* ParkRenderer = nullptr;
+    host::Object* Helper = nullptr;
+    host::AudioSource* AlarmSound = nullptr;
+    host::Object* kazabilgi = nullptr;
+    host::Object* star1 = nullptr;
+    host::Object* star2 = nullptr;
+    host::Object* star3 = nullptr;
+    host::Object* star4 = nullptr;
+    host::Object* star5 = nullptr;
+    host::Object* sifir = nullptr;
+    host::Object* bir = nullptr;
+    host::Object* iki = nullptr;
+    host::Object* uc = nullptr;
+    host::Object* dort = nullptr;
+    host::Object* bes = nullptr;
+    host::AudioClip* clipSucces = nullptr;
+    host::AudioClip* clipLost = nullptr;
+    bool timeLimit = false;
+    host::Object* TimeDownMenu = nullptr;
+    int para = 0;
+    host::Label* bestTime = nullptr;
+    host::Label* currentTime = nullptr;
+    host::Label* _text = nullptr;
+    float seconds = 59;
+    float minutes = 0;
+
+    void start() override;
+    void update() override;
+
+    // Marks the vehicle as parked (scene buttons).
+    void parkets();
+    // Repair: back to no accidents, indicator and counter included.
+    void repairsifir();
+    // Show the accident indicator for 1 .. 5 accidents and hide the others.
+    void kazabir();
+    void kazaiki();
+    void kazauc();
+    void kazadort();
+    void kazabes();
+    // One tick of the level clock.
+    void TimeDown();
+    // Ends the level as timed out.
+    void TimeFailed();
+    // The time left as the clock shows it ("03:07").
+    std::string ReadCurrentTIme() const;
+
+private:
+    host::Sequence levelStart();
+    host::Sequence finishCheck();
+    void score();
+    void showIndicator(host::Object* shown);
+    void restartCountdown();
+
+    float endTime = 0;
+    host::AudioSource* As = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The statistics panel: levels passed and failed, levels opened, collisions, the mission
+// reward total and the experience bar, read from the saved game when the panel opens.
+#include "host/Component.h"
+
+namespace host {
+class Label;
+class Slider;
+}  // namespace host
+
+namespace game {
+
+class Statistics : public host::Component {
+    HOST_COMPONENT(Statistics)
+public:
+    host::Label* TotalPassed = nullptr;
+    host::Label* TotalFailed = nullptr;
+    host::Label* PassedLevels = nullptr;
+    host::Label* TotalCollisions = nullptr;
+    host::Label* TotalScores = nullptr;  // "Coins" followed by " $"
+    host::Label* levelXpTXT = nullptr;
+    host::Slider* levelXP = nullptr;  // experience bar
+
+    void start() override;
+    // Reads the saved counters into the panel.
+    void LoadState();
+};
+
+}  // namespace game

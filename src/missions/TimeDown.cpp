@@ -1,0 +1,37 @@
+#include "missions/TimeDown.h"
+
+#include <cmath>
+#include <string>
+
+#include "host/Object.h"
+#include "host/Value.h"
+#include "host/World.h"
+#include "host/ui/Label.h"
+#include "missions/ParkingManager.h"
+
+namespace game {
+
+void TimeDown::update() {
+    // The level has ended: the failure is counted once.
+    if (stopped_) return;
+    if (seconds <= 0) {
+        seconds = 59;
+        if (minutes >= 1) {
+            // The text keeps its old value for this one frame.
+            minutes -= 1;
+        } else {
+            seconds = 0;
+            minutes = 0;
+            
+        }
+    } else {
+        seconds -= world().time().deltaTime();
+        if (_text) _text->text = host::floatText(minutes) + ":" + std::to_string(static_cast<int>(std::floor(seconds)));
+    }
+    if (minutes <= 0 && seconds <= 0) {
+        stopped_ = true;
+        if (auto* manager = object().get<ParkingManager>()) manager->TimeFailed();
+    }
+}
+
+}  // namespace game

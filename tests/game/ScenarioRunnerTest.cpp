@@ -1,0 +1,109 @@
+// The scenario runner seen from the outside: what it prints, the closing line, its exit
+// code and the report it writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "game/GameSetup.h"
+#include "host/scenario/ScenarioRunner.h"
+
+namespace {
+
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "/" + name;
+}
+
+std::string writeScript(const std::string& name, const std::string& text) {
+    const std::string path = tempPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct Outcome {
+    int exit = 0;
+    std::string output;
+};
+
+Outcome runScripts(const std::vector<std::string>& files, const std::string& report = {}) {
+    host::ScenarioRunner runner([] {
+        return game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+    });
+    std::ostringstream out;
+    Outcome r;
+    r.exit = runner.runAll(files, out, report);
+    r.output = out.str();
+    return r;
+}
+
+TEST(ScenarioRunner, FailedCheckIsReportedWithFileLineAndActualValueAndTheReportHoldsTheState) {
+    const std::string script = writeScript("failing.txt",
+                                           "store set Coins int 1000\n"
+                                           "store set username string \"ALI VELI\"\n"
+                                           "expect store Coins == 1000\n"
+                                           "# a deliberate failure\n"
+                                           "expect store Coins == 999\n"
+                                           "expect store username == \"ALI VELI\"\n"
+                                           "expect absent Star3\n");
+    const std::string report = tempPath("failing-report.json");
+    Outcome r = runScripts({script}, report);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.output.find(script + ":5: failed: expect store Coins == 999 (actual: 1000)"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\n3 passed, 1 failed\n"), std::string::npos) << r.output;
+
+    std::ifstream in(report);
+    ASSERT_TRUE(in.good());
+    nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["store"]["Coins"]["int"], 1000);
+    EXPECT_EQ(j["store"]["username"]["string"], "ALI VELI");
+    EXPECT_EQ(j["passed"], 3);
+    EXPECT_EQ(j["failed"], 1);
+    ASSERT_EQ(j["failures"].size(), 1u);
+}
+
+TEST(ScenarioRunner, UnknownCommandsAndAddressesAreErrorsNamingFileAndLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frobnicate 3\n", ":1: error: unknown command \"frobnicate\""},
+        {"\n\nexpect text Nowhere/Label == \"x\"\n", ":3: error: unknown address \"Nowhere/Label\""},
+        {"key press NotAKey\n", ":1: error: unknown key \"NotAKey\""},
+        {"expect store Coins ~= 3\n", ":1: error: unknown comparison \"~=\""},
+        {"frames many\n", ":1: error: frames: N must be a whole number"},
+        {"store set Coins int 1.5\n", ":1: error: store set: \"1.5\" is not an int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string path = writeScript("bad.txt", c.script);
+        Outcome r = runScripts({path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.output.find(path + c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST(ScenarioRunner, PassingScriptsExitZeroAndCountEveryCheck) {
+    const std::string a = writeScript("a.txt", "store set LevelXP int 5\nexpect store LevelXP >= 5\n");
+    const std::string b = writeScript("b.txt",
+                                      "# a comment line\n"
+                                      "store set x float 2.5   # and a trailing comment\n"
+                                      "expect store x == 2.50001\n"
+                                      "expect store x < 3\n");
+    Outcome r = runScripts({a, b});
+    EXPECT_EQ(r.exit, 0) << r.output;
+    EXPECT_EQ(r.output, "3 passed, 0 failed\n");
+}
+
+TEST(ScenarioRunner, EachScriptStartsFromAFreshStore) {
+    const std::string a = writeScript("first.txt", "store set Coins int 7\n");
+    const std::string b = writeScript("second.txt", "expect absent Coins\n");
+    Outcome r = runScripts({a, b});
+    EXPECT_EQ(r.exit, 0) << r.output;
+}
+
+}  // namespace
