@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/GameSetup.h"
+#include "game/HeadlessDemo.h"
 #include "host/Engine.h"
-#include "host/physics/PhysicsSystem.h"
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
@@ -164,28 +164,15 @@ int scenesCommand(const Options& o) {
     return 0;
 }
 
-// Until the game has a window of its own: load a scene, play a few seconds headless and
-// say what happened.
+// Until the game has a window of its own: drive the test parking level headless and say
+// what happened.
 int headlessDemo(const Options& o) {
     const std::string folder = storeFolder(o);
     auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(folder), dataFolder(o));
-    const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/demo.json" : o.scene;
-    const bool isFile = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
-    if (isFile)
-        engine->scenes->loadSceneFile(scene);
-    else
-        engine->scenes->loadScene(scene);
-    const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < 180; ++i) engine->frame(dt);
-    if (!engine->scenes->lastErrors().empty()) {
-        for (auto& e : engine->scenes->lastErrors()) std::fprintf(stderr, "%s\n", e.c_str());
-        return 1;
-    }
-    std::printf("headless demo: played 180 frames (3 s) of scene \"%s\"\n", engine->scenes->activeSceneName().c_str());
-    std::printf("  %zu objects shown, %zu physics bodies\n", engine->world.allShown().size(),
-                engine->physics->physics().bodyCount());
-    std::printf("  preference store: %s (%zu keys)\n", folder.c_str(), engine->prefs->entries().size());
-    return 0;
+    const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
+    const int code = playHeadlessDemo(*engine, scene);
+    std::printf("  preference store: %s\n", folder.c_str());
+    return code;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "economy/EconomyRegistration.h"
 #include "game/Content.h"
 #include "game/Sounds.h"
 #include "host/scene/SceneManager.h"
@@ -21,6 +22,7 @@ std::string defaultDataFolder() {
 
 void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
+    registerEconomy(registry);
     registerMenus(registry);
 }
 

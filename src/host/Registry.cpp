@@ -157,7 +157,7 @@ bool FieldTraits<Color>::set(Color& x, const Value& v, std::string& err) {
         x = Color(c[0], c[1], c[2], c[3]);
         return true;
     }
-    if (v.kind == Value::Kind::String && v.s.size() == 7 && v.s[0] == '#') {
+    if (v.kind == Value::Kind::String && (v.s.size() == 7 || v.s.size() == 9) && v.s[0] == '#') {
         auto hex = [&](std::size_t at, float& out) {
             int n = 0;
             for (std::size_t k = at; k < at + 2; ++k) {
@@ -173,12 +173,12 @@ bool FieldTraits<Color>::set(Color& x, const Value& v, std::string& err) {
             return true;
         };
         Color c;
-        if (hex(1, c.r) && hex(3, c.g) && hex(5, c.b)) {
+        if (hex(1, c.r) && hex(3, c.g) && hex(5, c.b) && (v.s.size() == 7 || hex(7, c.a))) {
             x = c;
             return true;
         }
     }
-    err = "expected a colour [r, g, b, a] or \"#rrggbb\"";
+    err = "expected a colour [r, g, b, a], \"#rrggbb\" or \"#rrggbbaa\"";
     return false;
 }
 

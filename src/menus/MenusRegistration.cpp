@@ -5,6 +5,8 @@
 
 namespace game {
 
-void registerMenus(host::Registry& registry) { registry.add<MainUtility>(); }
+void registerMenus(host::Registry& registry) {
+    registry.add<MainUtility>();
+}
 
 }  // namespace game

@@ -37,6 +37,8 @@ void seedFirstRun(host::PrefStore& prefs) {
     }
 }
 
-void deleteAllProgress(host::PrefStore& prefs) { prefs.deleteAll(); }
+void deleteAllProgress(host::PrefStore& prefs) {
+    prefs.deleteAll();
+}
 
 }  // namespace game

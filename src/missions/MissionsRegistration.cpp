@@ -1,6 +1,7 @@
 #include "missions/MissionsRegistration.h"
 
 #include "host/Registry.h"
+#include "missions/AccidentsRegistration.h"
 #include "missions/ParkingRegistration.h"
 #include "missions/TimedRemover.h"
 #include "missions/TriggersRegistration.h"
@@ -14,6 +15,7 @@ void registerMissions(host::Registry& registry) {
         .op("Restart", &TimedRemover::Restart);
     registerParking(registry);
     registerTriggers(registry);
+    registerAccidents(registry);
 }
 
 }  // namespace game

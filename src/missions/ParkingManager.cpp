@@ -1,5 +1,6 @@
 #include "missions/ParkingManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/Color.h"
@@ -73,12 +74,13 @@ std::string zeroPadded(float value, const std::string& digits) {
 
 }  // namespace
 
-void ParkingManager::start() { startSequence(levelStart(), "levelStart"); }
+void ParkingManager::start() {
+    startSequence(levelStart(), "levelStart");
+}
 
 host::Sequence ParkingManager::levelStart() {
     setShown(TimeDownMenu, timeLimit);
-    endTime = static_cast<float>(world().time().time()) + kParkSeconds;
-    setText(CountDownText, "3");
+    restartCountdown();
     As = object().add<host::AudioSource>();
     As->playOnAwake = false;
     As->spatialBlend = 0;
@@ -160,7 +162,9 @@ void ParkingManager::score() {
     setShown(Controller, false);
 }
 
-void ParkingManager::parkets() { isFinish = true; }
+void ParkingManager::parkets() {
+    isFinish = true;
+}
 
 void ParkingManager::showIndicator(host::Object* shown) {
     for (host::Object* o : {sifir, bir, iki, uc, dort, bes}) setShown(o, o == shown);
@@ -172,11 +176,21 @@ void ParkingManager::repairsifir() {
     setText(CollistionCountText, "0");
 }
 
-void ParkingManager::kazabir() { showIndicator(bir); }
-void ParkingManager::kazaiki() { showIndicator(iki); }
-void ParkingManager::kazauc() { showIndicator(uc); }
-void ParkingManager::kazadort() { showIndicator(dort); }
-void ParkingManager::kazabes() { showIndicator(bes); }
+void ParkingManager::kazabir() {
+    showIndicator(bir);
+}
+void ParkingManager::kazaiki() {
+    showIndicator(iki);
+}
+void ParkingManager::kazauc() {
+    showIndicator(uc);
+}
+void ParkingManager::kazadort() {
+    showIndicator(dort);
+}
+void ParkingManager::kazabes() {
+    showIndicator(bes);
+}
 
 void ParkingManager::TimeDown() {
     if (seconds <= 0) {
@@ -210,8 +224,11 @@ void ParkingManager::TimeFailed() {
 }
 
 std::string ParkingManager::ReadCurrentTIme() const {
-    const int wholeSeconds = static_cast<int>(std::floor(seconds));
-    return zeroPadded(minutes, host::floatText(minutes)) + ":" + zeroPadded(seconds, std::to_string(wholeSeconds));
+    // The last frame before a minute rolls over takes the seconds just below zero; the
+    // clock shows 00 there rather than "-1".
+    const int wholeSeconds = static_cast<int>(std::floor(std::max(seconds, 0.0f)));
+    return zeroPadded(minutes, host::floatText(minutes)) + ":" +
+           zeroPadded(seconds, std::to_string(wholeSeconds));
 }
 
 }  // namespace game

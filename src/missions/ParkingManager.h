@@ -17,6 +17,8 @@ struct AudioClip;
 
 namespace game {
 
+class FuelStation;
+
 class ParkingManager : public host::Component {
     HOST_COMPONENT(ParkingManager)
 public:
@@ -36,6 +38,7 @@ public:
     bool Score = false;
     host::Label* CountDownText = nullptr;
     host::Label* CollistionCountText = nullptr;
+    FuelStation* yakit = nullptr;  // the level's fuel station and wallet at the pump
     host::Label* FinishScoreText = nullptr;
     int CollisionCount = 0;
     host::MeshRenderer* ParkRenderer = nullptr;

@@ -1,5 +1,7 @@
 #include "missions/ParkingRegistration.h"
 
+#include "economy/FuelStation.h"
+
 #include "host/Registry.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
@@ -28,6 +30,7 @@ void registerParking(host::Registry& registry) {
         .field("Score", &ParkingManager::Score)
         .field("CountDownText", &ParkingManager::CountDownText)
         .field("CollistionCountText", &ParkingManager::CollistionCountText)
+        .field("yakit", &ParkingManager::yakit)
         .field("FinishScoreText", &ParkingManager::FinishScoreText)
         .field("CollisionCount", &ParkingManager::CollisionCount)
         .field("ParkRenderer", &ParkingManager::ParkRenderer)

@@ -1,5 +1,6 @@
 #include "missions/TimeDown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,11 +23,14 @@ void TimeDown::update() {
         } else {
             seconds = 0;
             minutes = 0;
-            
+            if (_text) _text->text = "0:00";
         }
     } else {
         seconds -= world().time().deltaTime();
-        if (_text) _text->text = host::floatText(minutes) + ":" + std::to_string(static_cast<int>(std::floor(seconds)));
+        if (_text)
+            _text->text =
+                // Seconds just below zero before a minute rolls over show as 0, not -1.
+                host::floatText(minutes) + ":" + std::to_string(static_cast<int>(std::floor(std::max(seconds, 0.0f))));
     }
     if (minutes <= 0 && seconds <= 0) {
         stopped_ = true;

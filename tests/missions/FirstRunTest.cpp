@@ -34,9 +34,9 @@ protected:
 
 std::map<std::string, host::PrefStore::Value> seeded() {
     std::map<std::string, host::PrefStore::Value> out = {
-        {"FirstRun", 3}, {"CarLevelNum", 1}, {"BusLevelNum", 1}, {"TruckLevelNum", 1}, {"TruckColor0", 0},
-        {"TruckColor1", 1}, {"AmbientSound", 3}, {"Sea", 3}, {"Car0", 3}, {"Bus0", 3}, {"Truck0", 3},
-        {"Coins", 1000}, {"LevelXP", 1}};
+        {"FirstRun", 3},    {"CarLevelNum", 1},  {"BusLevelNum", 1}, {"TruckLevelNum", 1}, {"TruckColor0", 0},
+        {"TruckColor1", 1}, {"AmbientSound", 3}, {"Sea", 3},         {"Car0", 3},          {"Bus0", 3},
+        {"Truck0", 3},      {"Coins", 1000},     {"LevelXP", 1}};
     for (int vehicle = 0; vehicle <= 9; ++vehicle)
         for (const char* part : {"Ring0", "Exhaust0", "Guard0", "Horn0", "Roof0"})
             out[std::to_string(vehicle) + part] = 3;

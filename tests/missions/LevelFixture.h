@@ -40,7 +40,8 @@ protected:
         host::Log::instance().setEcho(false);
         success = host::addClip(engine->assets, std::make_shared<host::AudioClip>("success", 1.0f));
         lost = host::addClip(engine->assets, std::make_shared<host::AudioClip>("lost", 1.0f));
-        material = host::addMaterial(engine->assets, std::make_shared<host::Material>("park", host::Color::red()));
+        material =
+            host::addMaterial(engine->assets, std::make_shared<host::Material>("park", host::Color::red()));
 
         manager = world.createObject("Manager");
         manager->setTag("Manager");
@@ -66,7 +67,7 @@ protected:
         pm->star3 = stars[2];
         pm->star4 = stars[3];
         pm->star5 = stars[4];
-        indicators = {panel("sifir", true), panel("bir", false), panel("iki", false),
+        indicators = {panel("sifir", true), panel("bir", false),  panel("iki", false),
                       panel("uc", false),   panel("dort", false), panel("bes", false)};
         pm->sifir = indicators[0];
         pm->bir = indicators[1];

@@ -126,8 +126,10 @@ TEST_P(Scoring, PaysTheRowOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Scoring,
                          ::testing::Values(ScoreCase{0, 5, "+5$", 5, true}, ScoreCase{1, 4, "+4$", 4, true},
-                                           ScoreCase{2, 3, "+ 3$", 3, true}, ScoreCase{3, 2, " +2$", 2, false},
-                                           ScoreCase{4, 1, " +1$", 1, false}, ScoreCase{5, 0, " +0$", 1, false}));
+                                           ScoreCase{2, 3, "+ 3$", 3, true},
+                                           ScoreCase{3, 2, " +2$", 2, false},
+                                           ScoreCase{4, 1, " +1$", 1, false},
+                                           ScoreCase{5, 0, " +0$", 1, false}));
 
 using Finish = LevelFixture;
 
@@ -256,8 +258,10 @@ TEST_P(BestTime, KeepsTheMostTimeLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BestTime,
-                         ::testing::Values(BestTimeCase{true, 1, 30, 1, 45, 1, 45}, BestTimeCase{true, 1, 30, 0, 50, 1, 30},
-                                           BestTimeCase{true, 1, 30, 2, 5, 2, 5}, BestTimeCase{true, 1, 30, 1, 10, 1, 30},
+                         ::testing::Values(BestTimeCase{true, 1, 30, 1, 45, 1, 45},
+                                           BestTimeCase{true, 1, 30, 0, 50, 1, 30},
+                                           BestTimeCase{true, 1, 30, 2, 5, 2, 5},
+                                           BestTimeCase{true, 1, 30, 1, 10, 1, 30},
                                            // A level without a clock stores its starting 0:59.
                                            BestTimeCase{false, 0, 0, 0, 59, 0, 59}));
 
@@ -330,7 +334,8 @@ TEST_P(ClockText, PadsMinutesAndWholeSeconds) {
 INSTANTIATE_TEST_SUITE_P(Table, ClockText,
                          ::testing::Values(ClockTextCase{3, 7.4f, "03:07"}, ClockTextCase{0, 59, "00:59"},
                                            ClockTextCase{0, 0.5f, "00:00"}, ClockTextCase{9, 10, "09:10"},
-                                           ClockTextCase{10, 9.99f, "10:09"}, ClockTextCase{12, 30.9f, "12:30"},
+                                           ClockTextCase{10, 9.99f, "10:09"},
+                                           ClockTextCase{12, 30.9f, "12:30"},
                                            ClockTextCase{1.5f, 5, "01.5:05"}));
 
 // Accident indicators, called by name as the collision components and buttons do.
@@ -376,13 +381,49 @@ TEST(ParkingRegistration, ScenesReachEveryAuthoredFieldByItsName) {
     auto engine = makeTestEngine();
     const host::ClassInfo* info = engine->registry.find("ParkingManager");
     ASSERT_NE(info, nullptr);
-    for (const char* name :
-         {"FinishMenu", "TimerCountMen", "Controller", "FailedMenu", "timenedmenu", "CollisionScore0", "CollisionScore1",
-          "CollisionScore2", "CollisionScore3", "CollisionScore4", "CollisionScore5", "isFinish", "FinisheD", "Score",
-          "CountDownText", "CollistionCountText", "FinishScoreText", "CollisionCount", "ParkRenderer", "Helper",
-          "AlarmSound", "kazabilgi", "star1", "star2", "star3", "star4", "star5", "sifir", "bir", "iki", "uc", "dort",
-          "bes", "clipSucces", "clipLost", "timeLimit", "TimeDownMenu", "para", "bestTime", "currentTime", "_text",
-          "seconds", "minutes"})
+    for (const char* name : {"FinishMenu",
+                             "TimerCountMen",
+                             "Controller",
+                             "FailedMenu",
+                             "timenedmenu",
+                             "CollisionScore0",
+                             "CollisionScore1",
+                             "CollisionScore2",
+                             "CollisionScore3",
+                             "CollisionScore4",
+                             "CollisionScore5",
+                             "isFinish",
+                             "FinisheD",
+                             "Score",
+                             "CountDownText",
+                             "CollistionCountText",
+                             "FinishScoreText",
+                             "CollisionCount",
+                             "ParkRenderer",
+                             "Helper",
+                             "AlarmSound",
+                             "kazabilgi",
+                             "star1",
+                             "star2",
+                             "star3",
+                             "star4",
+                             "star5",
+                             "sifir",
+                             "bir",
+                             "iki",
+                             "uc",
+                             "dort",
+                             "bes",
+                             "clipSucces",
+                             "clipLost",
+                             "timeLimit",
+                             "TimeDownMenu",
+                             "para",
+                             "bestTime",
+                             "currentTime",
+                             "_text",
+                             "seconds",
+                             "minutes"})
         EXPECT_NE(info->field(name), nullptr) << name;
     for (const char* name : {"parkets", "repairsifir", "kazabir", "kazaiki", "kazauc", "kazadort", "kazabes",
                              "TimeDown", "TimeFailed"})

@@ -20,37 +20,51 @@ GridLayout Grid::plan(float cellSize, const Aabb& area, uint64_t entries) {
     if (needX + needZ <= bits + 1) {
         l.bitsX = needX;
         l.bitsZ = needZ;
+        // Centre the area in the window: the spare cells give moving bodies room to wander.
+        l.originX -= int32_t(((uint64_t(1) << needX) - spanX) / 2);
+        l.originZ -= int32_t(((uint64_t(1) << needZ) - spanZ) / 2);
     } else {
+        l.fits = false;
         l.bitsX = std::min(needX, bits - bits / 2);
         l.bitsZ = bits - l.bitsX;
     }
     return l;
 }
 
-void Grid::build(const std::vector<Aabb>& boxes, const GridLayout& layout, uint32_t firstItem,
-                 uint32_t maxCellsPerItem) {
+void Grid::begin(const GridLayout& layout) {
     layout_ = layout;
     maskX_ = (1u << layout.bitsX) - 1;
     maskZ_ = (1u << layout.bitsZ) - 1;
     oversized_.clear();
-    ranges_.resize(boxes.size());
+    ranges_.clear();
+    entries_ = 0;
+    wraps_ = false;
+}
 
-    uint64_t entries = 0;
-    bool wraps = false;
-    for (uint32_t i = 0; i < boxes.size(); ++i) {
-        const Aabb& b = boxes[i];
-        int32_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), z0 = cellOf(b.minZ), z1 = cellOf(b.maxZ);
-        uint64_t cells = uint64_t(int64_t(x1) - x0 + 1) * uint64_t(int64_t(z1) - z0 + 1);
-        if (cells > maxCellsPerItem) {
-            oversized_.push_back(firstItem + i);
-            ranges_[i] = {0, -1, 0, -1};  // files nothing
-            continue;
-        }
-        ranges_[i] = {x0, x1, z0, z1};
-        entries += cells;
-        wraps = wraps || int64_t(x0) < layout.originX || int64_t(z0) < layout.originZ ||
-                int64_t(x1) - layout.originX > int64_t(maskX_) || int64_t(z1) - layout.originZ > int64_t(maskZ_);
+void Grid::add(const Aabb& b) {
+    int32_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), z0 = cellOf(b.minZ), z1 = cellOf(b.maxZ);
+    uint64_t cells = uint64_t(int64_t(x1) - x0 + 1) * uint64_t(int64_t(z1) - z0 + 1);
+    if (cells > kMaxCellsPerItem) {
+        oversized_.push_back(uint32_t(ranges_.size()));
+        ranges_.push_back({0, -1, 0, -1});  // files nothing
+        return;
     }
+    ranges_.push_back({x0, x1, z0, z1});
+    entries_ += cells;
+    wraps_ = wraps_ || int64_t(x0) < layout_.originX || int64_t(z0) < layout_.originZ ||
+             int64_t(x1) - layout_.originX > int64_t(maskX_) || int64_t(z1) - layout_.originZ > int64_t(maskZ_);
+}
+
+void Grid::build(const std::vector<Aabb>& boxes, const GridLayout& layout, uint32_t firstItem) {
+    begin(layout);
+    for (const Aabb& b : boxes) add(b);
+    finish(firstItem);
+}
+
+void Grid::finish(uint32_t firstItem) {
+    const GridLayout& layout = layout_;
+    const uint64_t entries = entries_;
+    for (uint32_t& item : oversized_) item += firstItem;
 
     // Counting sort of the entries into buckets: counts, running totals (each bucket's end),
     // then filling from the back with the boxes in reverse leaves each bucket's start in place
@@ -95,7 +109,7 @@ void Grid::build(const std::vector<Aabb>& boxes, const GridLayout& layout, uint3
             }
         }
     }
-    if (!wraps) return;
+    if (!wraps_) return;
 
     // Buckets shared by several cells: group each cell's entries together (stable, so items stay
     // ascending within a cell). Buckets are short, so insertion sort.

@@ -18,6 +18,7 @@ struct GridLayout {
     float inverseCell = 0.125f;
     int32_t originX = 0, originZ = 0;
     uint32_t bitsX = 2, bitsZ = 2;
+    bool fits = true;  // the planned area fits the window
 };
 
 class Grid {
@@ -26,12 +27,19 @@ public:
     // that stays within about two per entry, otherwise about one per entry.
     static GridLayout plan(float cellSize, const Aabb& area, uint64_t entries);
 
-    // Boxes covering more than maxCellsPerItem cells are kept aside and reported for every query.
-    void build(const std::vector<Aabb>& boxes, const GridLayout& layout, uint32_t firstItem = 0,
-               uint32_t maxCellsPerItem = 4096);
+    // Files the boxes as items firstItem, firstItem + 1, ... Boxes covering more than
+    // kMaxCellsPerItem cells are kept aside and reported for every query.
+    void build(const std::vector<Aabb>& boxes, const GridLayout& layout, uint32_t firstItem = 0);
+    // The same in pieces, for boxes worked out one at a time: begin, add each, finish.
+    void begin(const GridLayout& layout);
+    void add(const Aabb& box);
+    void finish(uint32_t firstItem);
+    static constexpr uint64_t kMaxCellsPerItem = 4096;
 
     const GridLayout& layout() const { return layout_; }
     size_t entryCount() const { return items_.size(); }
+    // Some filed cell lies outside the layout's window.
+    bool wrapped() const { return wraps_; }
     size_t bucketCount() const { return start_.empty() ? 0 : start_.size() - 1; }
 
     int32_t cellOf(float coordinate) const { return cellAt(coordinate, layout_.inverseCell); }
@@ -39,7 +47,7 @@ public:
         // Clamped so far-off coordinates cannot overflow the cell index.
         float c = std::clamp(coordinate * inverseCell, -1073741824.0f, 1073741824.0f);
         int32_t i = int32_t(c);
-        return float(i) > c ? i - 1 : i;
+        return i - int32_t(float(i) > c);
     }
 
     // Every filed entry's item, cell by cell.
@@ -132,6 +140,8 @@ private:
     }
     GridLayout layout_;
     uint32_t maskX_ = 0, maskZ_ = 0;
+    bool wraps_ = false;
+    uint64_t entries_ = 0;
     std::vector<uint32_t> start_;  // per bucket, into keys_/items_; one extra at the end
     std::vector<uint64_t> keys_;   // cell of each filed entry, in filing order
     std::vector<uint32_t> items_;

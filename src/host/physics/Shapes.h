@@ -35,13 +35,13 @@ struct Pose {
 // A shape placed in the world.
 struct WorldShape {
     ShapeType type = ShapeType::Box;
-    Vec2 c;            // centre
-    Vec2 u{1, 0};      // world direction of the shape's local x
-    Vec2 v{0, 1};      // world direction of the shape's local z (capsule axis)
+    float yLo = 0, yHi = 0;
+    Vec2 c;                // centre
+    Vec2 u{1, 0};          // world direction of the shape's local x
+    Vec2 v{0, 1};          // world direction of the shape's local z (capsule axis)
     float hx = 0, hz = 0;  // box half extents
     float r = 0;           // circle and capsule radius
     float hl = 0;          // capsule half length
-    float yLo = 0, yHi = 0;
 };
 
 struct Aabb {

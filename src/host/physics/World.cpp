@@ -122,6 +122,7 @@ BodyId World::createBody(const BodyDesc& desc) {
     b.angularDamping = std::max(desc.angularDamping, 0.0f);
     b.user = desc.user;
     bodySlot_.push_back(uint32_t(bodies_.size()));
+    dirtyBodies_.push_back(b.id);
     bodies_.push_back(std::move(b));
     return bodies_.back().id;
 }
@@ -158,7 +159,7 @@ void World::setBodyType(BodyId id, BodyType type) {
     }
     if ((b->type == BodyType::Static) != (type == BodyType::Static) && !b->colliders.empty()) staticDirty_ = true;
     b->type = type;
-    b->massDirty = true;
+    markMassDirty(*b);
 }
 
 BodyType World::bodyType(BodyId id) const {
@@ -215,7 +216,7 @@ void World::setMass(BodyId id, float mass) {
     Body* b = findBody(id);
     if (!b) return;
     b->mass = std::max(mass, kMinMass);
-    b->massDirty = true;
+    markMassDirty(*b);
 }
 
 float World::mass(BodyId id) const {
@@ -227,7 +228,7 @@ void World::setFreezeRotation(BodyId id, bool freeze) {
     Body* b = findBody(id);
     if (!b) return;
     b->freezeRotation = freeze;
-    b->massDirty = true;
+    markMassDirty(*b);
 }
 
 void World::setDamping(BodyId id, float linear, float angular) {
@@ -245,13 +246,14 @@ uint64_t World::bodyUser(BodyId id) const {
 void World::placeColliders(Body& body) {
     for (ColliderId id : body.colliders) {
         Collider& c = colliders_[colliderSlot_[id]];
-        c.shape = place(c.desc, body.pose, body.rot);
+        setShape(c, place(c.desc, body.pose, body.rot));
     }
 }
 
 void World::markLoose(const Collider& c) {
     if (!c.enabled) return;
-    if (c.inGrid && boxContains(c.gridBox, bounds(c.shape))) return;
+    if (c.inGrid && proxies_[c.proxy].id == c.id && boxContains(inflate(proxies_[c.proxy].box, kGridSlack), c.box))
+        return;
     loose_.push_back(c.id);
 }
 
@@ -263,7 +265,7 @@ void World::refreshMass(Body& b) {
         const Collider& c = colliders_[colliderSlot_[id]];
         float offset = std::sqrt(c.desc.offsetX * c.desc.offsetX + c.desc.offsetZ * c.desc.offsetZ);
         b.reach = std::max(b.reach, offset + boundingRadius(c.desc));
-        if (c.desc.trigger) continue;
+        if (c.trigger) continue;
         b.thickness = std::min(b.thickness, thickness(c.shape));
         float area, inertia;
         massShape(c.desc, area, inertia);
@@ -276,6 +278,8 @@ void World::refreshMass(Body& b) {
     b.invMass = dynamic ? 1.0f / b.mass : 0.0f;
     b.invInertia = dynamic && !b.freezeRotation && inertia > 0 ? 1.0f / inertia : 0.0f;
     b.massDirty = false;
+    // Kept as the smallest seen; it is worked out afresh when storage is re-sorted.
+    thinnest_ = std::min(thinnest_, b.thickness);
 }
 
 // --- colliders ---
@@ -287,11 +291,12 @@ ColliderId World::addCollider(BodyId bodyId, const ShapeDesc& shape) {
     c.id = ColliderId(colliderSlot_.size());
     c.body = bodyId;
     c.desc = shape;
-    c.shape = place(shape, b->pose, b->rot);
+    c.trigger = shape.trigger;
+    setShape(c, place(shape, b->pose, b->rot));
     colliderSlot_.push_back(uint32_t(colliders_.size()));
     colliders_.push_back(c);
     b->colliders.push_back(c.id);
-    b->massDirty = true;
+    markMassDirty(*b);
     if (b->type == BodyType::Static) staticDirty_ = true;
     loose_.push_back(c.id);
     return c.id;
@@ -321,7 +326,7 @@ void World::removeCollider(ColliderId id) {
     endOverlaps(id);
     Body& b = *findBody(c->body);
     b.colliders.erase(id);
-    b.massDirty = true;
+    markMassDirty(b);
     if (b.type == BodyType::Static) staticDirty_ = true;
     uint32_t slot = colliderSlot_[id];
     if (slot != colliders_.size() - 1) {
@@ -398,14 +403,13 @@ void World::step(float dt) {
     collisionEvents_.clear();
     if (settings_.reorderInterval > 0 && stamp_ % uint32_t(settings_.reorderInterval) == 0) reorder();
     ++stamp_;
-    thinnest_ = kInf;
-    for (Body& b : bodies_) {
-        if (b.massDirty) refreshMass(b);
-        thinnest_ = std::min(thinnest_, b.thickness);
+    for (BodyId id : dirtyBodies_) {
+        Body* b = findBody(id);
+        if (b && b->massDirty) refreshMass(*b);
     }
-    integrate(dt);
+    dirtyBodies_.clear();
     if (staticDirty_) rebuildStatic();
-    buildBroadphase(dt);
+    moveAndFile(dt);
     sweepFastBodies(dt);
     findPairs();
     narrowphase();
@@ -414,36 +418,6 @@ void World::step(float dt) {
     for (uint32_t i : fastBodies_) bodies_[i].fast = false;
 }
 
-void World::integrate(float dt) {
-    // Only bodies that move are written to, so resting ones cost a read.
-    for (Body& b : bodies_) {
-        if (b.type == BodyType::Static) continue;
-        if (b.type == BodyType::Dynamic) {
-            if (b.force.x != 0 || b.force.z != 0) {
-                b.vel += b.force * (b.invMass * dt);
-                b.force = {};
-            }
-            // Damping only ever approaches zero; a body slower than this has come to rest.
-            if (b.linearDamping > 0 && (b.vel.x != 0 || b.vel.z != 0)) {
-                b.vel *= 1.0f / (1.0f + dt * b.linearDamping);
-                if (lengthSq(b.vel) < kRestSpeed * kRestSpeed) b.vel = {};
-            }
-            if (b.angularDamping > 0 && b.angVel != 0) {
-                b.angVel *= 1.0f / (1.0f + dt * b.angularDamping);
-                if (std::fabs(b.angVel) < kRestTurn) b.angVel = 0;
-            }
-        }
-        if (b.vel.x == 0 && b.vel.z == 0 && b.angVel == 0) continue;
-        b.startPose = b.pose;
-        b.pose.x += b.vel.x * dt;
-        b.pose.z += b.vel.z * dt;
-        if (b.angVel != 0) {
-            b.pose.yaw = wrapYaw(b.pose.yaw + b.angVel * kRadToDeg * dt);
-            b.rot = rotationDeg(b.pose.yaw);
-        }
-        placeColliders(b);
-    }
-}
 
 void World::reorder() {
     // Row by row over the grid's cells: the grid is then filled nearly front to back, and the
@@ -476,6 +450,8 @@ void World::reorder() {
     for (uint32_t i = 0; i < colliders_.size(); ++i) colliderSlot_[colliders_[i].id] = i;
     // The static proxies hold storage indices; building them again also puts them in order.
     staticDirty_ = true;
+    thinnest_ = kInf;
+    for (const Body& b : bodies_) thinnest_ = std::min(thinnest_, b.thickness);
 }
 
 World::Proxy World::makeProxy(uint32_t index, uint32_t bodyIndex, const Aabb& box) const {
@@ -487,7 +463,7 @@ World::Proxy World::makeProxy(uint32_t index, uint32_t bodyIndex, const Aabb& bo
     p.collider = index;
     p.body = bodyIndex;
     p.id = c.id;
-    p.flags = uint8_t((c.desc.trigger ? kTriggerFlag : 0) |
+    p.flags = uint8_t((c.trigger ? kTriggerFlag : 0) |
                       (bodies_[bodyIndex].type == BodyType::Dynamic ? kDynamicFlag : 0));
     return p;
 }
@@ -504,12 +480,11 @@ void World::rebuildStatic() {
             c.inGrid = false;
             continue;
         }
-        Proxy p = makeProxy(i, bodySlot_[c.body], bounds(c.shape));
+        Proxy p = makeProxy(i, bodySlot_[c.body], c.box);
         c.proxy = uint32_t(proxies_.size());
-        c.gridBox = inflate(p.box, kGridSlack);
         c.inGrid = true;
         proxies_.push_back(p);
-        gridBoxes_.push_back(c.gridBox);
+        gridBoxes_.push_back(inflate(p.box, kGridSlack));
     }
     staticCount_ = uint32_t(proxies_.size());
 
@@ -519,7 +494,7 @@ void World::rebuildStatic() {
     uint64_t entries = 0;
     for (const Collider& c : colliders_) {
         if (!c.enabled) continue;
-        Aabb b = inflate(bounds(c.shape), settings_.contactMargin * 0.5f + kGridSlack);
+        Aabb b = inflate(c.box, settings_.contactMargin * 0.5f + kGridSlack);
         area = merge(area, b);
         entries += uint64_t(int64_t(Grid::cellAt(b.maxX, inverse)) - Grid::cellAt(b.minX, inverse) + 1) *
                    uint64_t(int64_t(Grid::cellAt(b.maxZ, inverse)) - Grid::cellAt(b.minZ, inverse) + 1);
@@ -556,18 +531,45 @@ void World::rebuildStatic() {
     std::sort(staticInside_.begin(), staticInside_.end());
 }
 
-void World::buildBroadphase(float dt) {
-    // A dynamic body is fast when one step could carry it past the thinnest solid in the world.
+void World::moveAndFile(float dt) {
     fastBodies_.clear();
     proxies_.resize(staticCount_);
-    gridBoxes_.clear();
+    grid_.begin(layout_);
+    // One pass over the bodies: move, then file the colliders while they are still in cache.
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         Body& b = bodies_[i];
         if (b.type == BodyType::Static) continue;
-        if (b.type == BodyType::Dynamic && b.thickness != kInf) {
+        if (b.type == BodyType::Dynamic) {
+            if (b.force.x != 0 || b.force.z != 0) {
+                b.vel += b.force * (b.invMass * dt);
+                b.force = {};
+            }
+            // Damping only ever approaches zero; a body slower than this has come to rest.
+            if (b.linearDamping > 0 && (b.vel.x != 0 || b.vel.z != 0)) {
+                b.vel *= 1.0f / (1.0f + dt * b.linearDamping);
+                if (lengthSq(b.vel) < kRestSpeed * kRestSpeed) b.vel = {};
+            }
+            if (b.angularDamping > 0 && b.angVel != 0) {
+                b.angVel *= 1.0f / (1.0f + dt * b.angularDamping);
+                if (std::fabs(b.angVel) < kRestTurn) b.angVel = 0;
+            }
+        }
+        // Resting bodies are only read.
+        if (b.vel.x != 0 || b.vel.z != 0 || b.angVel != 0) {
+            const Pose before = b.pose;
+            b.pose.x += b.vel.x * dt;
+            b.pose.z += b.vel.z * dt;
+            if (b.angVel != 0) {
+                b.pose.yaw = wrapYaw(b.pose.yaw + b.angVel * kRadToDeg * dt);
+                b.rot = rotationDeg(b.pose.yaw);
+            }
+            placeColliders(b);
+            // Fast when one step could carry it past the thinnest solid in the world.
             float motion = (length(b.vel) + std::fabs(b.angVel) * b.reach) * dt;
-            if (motion > kSweepShare * (b.thickness + thinnest_)) {
+            if (b.type == BodyType::Dynamic && b.thickness != kInf &&
+                motion > kSweepShare * (b.thickness + thinnest_)) {
                 b.fast = true;
+                b.startPose = before;
                 fastBodies_.push_back(i);
             }
         }
@@ -580,21 +582,23 @@ void World::buildBroadphase(float dt) {
                 c.inGrid = false;
                 continue;
             }
-            Aabb box = bounds(c.shape);
+            Aabb box = c.box;
             if (b.fast) box = merge(box, bounds(place(c.desc, b.startPose, startRot)));
-            c.proxy = uint32_t(proxies_.size());
+            // Written only on change, so a resting body's colliders stay clean in cache.
+            uint32_t proxy = uint32_t(proxies_.size());
+            if (c.proxy != proxy) c.proxy = proxy;
+            if (!c.inGrid) c.inGrid = true;
             proxies_.push_back(makeProxy(index, i, box));
-            c.gridBox = inflate(proxies_.back().box, kGridSlack);
-            c.inGrid = true;
-            gridBoxes_.push_back(c.gridBox);
+            grid_.add(inflate(proxies_.back().box, kGridSlack));
         }
     }
     // Sweeps see the bodies swept before them, so they go in id order, not storage order.
     std::sort(fastBodies_.begin(), fastBodies_.end(),
               [&](uint32_t a, uint32_t b) { return bodies_[a].id < bodies_[b].id; });
-    grid_.build(gridBoxes_, layout_, staticCount_);
-    // Far more entries than buckets: lay the grids out afresh on the next step.
-    if (grid_.entryCount() > 2 * grid_.bucketCount()) staticDirty_ = true;
+    grid_.finish(staticCount_);
+    // Far more entries than buckets, or bodies wandered off a layout that had room for all: lay
+    // the grids out afresh on the next step.
+    if (grid_.entryCount() > 2 * grid_.bucketCount() || (grid_.wrapped() && layout_.fits)) staticDirty_ = true;
     loose_.clear();
 }
 
@@ -609,7 +613,7 @@ void World::sweepFastBodies(float dt) {
         Aabb sweep{kInf, kInf, -kInf, -kInf};
         for (ColliderId id : b.colliders) {
             const Collider& c = colliders_[colliderSlot_[id]];
-            if (!c.enabled || c.desc.trigger) continue;
+            if (!c.enabled || c.trigger) continue;
             own.push_back(colliderSlot_[id]);
             sweep = merge(sweep, proxies_[c.proxy].box);
         }
@@ -922,7 +926,7 @@ void World::gatherCandidates(const Aabb& box, std::vector<ColliderId>& out) cons
 
 bool World::accepts(const QueryFilter& filter, const Collider& c) const {
     if (!c.enabled || c.body == filter.ignoreBody) return false;
-    return c.desc.trigger ? filter.triggers : filter.solids;
+    return c.trigger ? filter.triggers : filter.solids;
 }
 
 std::vector<ColliderId> World::overlapShape(const ShapeDesc& shape, const Pose& at,
@@ -934,7 +938,7 @@ std::vector<ColliderId> World::overlapShape(const ShapeDesc& shape, const Pose& 
     for (ColliderId id : candidates) {
         const Collider* c = findCollider(id);
         if (!c || !accepts(filter, *c)) continue;
-        if (boxesOverlap(box, bounds(c->shape)) && overlap(q, c->shape)) out.push_back(id);
+        if (boxesOverlap(box, c->box) && overlap(q, c->shape)) out.push_back(id);
     }
     return out;
 }
@@ -953,7 +957,7 @@ std::optional<RayHit> World::raycast(float x, float y, float z, float dirX, floa
     for (ColliderId id : candidates) {
         const Collider* c = findCollider(id);
         if (!c || !accepts(filter, *c)) continue;
-        if (y < c->shape.yLo || y > c->shape.yHi || !boxesOverlap(box, bounds(c->shape))) continue;
+        if (y < c->shape.yLo || y > c->shape.yHi || !boxesOverlap(box, c->box)) continue;
         float distance;
         Vec2 normal;
         if (!physics::raycast(c->shape, origin, dir, maxDistance, distance, normal)) continue;

@@ -26,6 +26,7 @@
 //   the lower id first). The same calls in the same order give bit-identical events and poses.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -193,38 +194,39 @@ private:
         uint32_t size_ = 0;
         std::vector<ColliderId> heap_;  // all of them once there are more than kInline
     };
+    // Fields read every step, moving or not, come first so they share a cache line.
     struct Body {
         BodyId id = kNoBody;
         BodyType type = BodyType::Dynamic;
-        Pose pose;
-        Rot rot;
-        Pose startPose;  // pose before this step's move, for sweeping fast bodies
+        bool fast = false;
+        bool massDirty = true;
+        bool freezeRotation = false;
         Vec2 vel;
         float angVel = 0;  // radians per second
         Vec2 force;
-        float mass = 1, invMass = 1, invInertia = 0;
         float linearDamping = 0, angularDamping = 0;
-        float reach = 0;      // farthest collider point from the origin
         float thickness = 0;  // thinnest solid collider
-        bool freezeRotation = false;
-        bool massDirty = true;
-        bool fast = false;
+        IdList colliders;
+        Pose pose;
+        Rot rot;
+        float invMass = 1, invInertia = 0;
+        float reach = 0;  // farthest collider point from the origin
+        Pose startPose;   // pose before this step's move, set for fast bodies
+        float mass = 1;
         uint32_t stamp = 0;
         uint64_t user = 0;
-        IdList colliders;
-    };
-    // Fields read every step come first so they share cache lines.
+    };   // Fields read every step come first so they share cache lines.
     struct Collider {
         ColliderId id = kNoCollider;
         BodyId body = kNoBody;
         bool enabled = true;
-        bool inGrid = false;
+        bool inGrid = false;  // filed in a grid under proxy
+        bool trigger = false;
         uint32_t proxy = 0;
+        Aabb box;  // bounds of shape
         WorldShape shape;
-        Aabb gridBox;  // what the grid has on file for it, valid while inGrid
         ShapeDesc desc;
-    };
-    // A collider as the broadphase sees it during one step.
+    };    // A collider as the broadphase sees it during one step.
     static constexpr uint8_t kTriggerFlag = 1;
     static constexpr uint8_t kDynamicFlag = 2;
     struct Proxy {
@@ -250,6 +252,10 @@ private:
     Collider* findCollider(ColliderId id);
     const Collider* findCollider(ColliderId id) const;
     void placeColliders(Body& body);
+    static void setShape(Collider& c, const WorldShape& shape) {
+        c.shape = shape;
+        c.box = bounds(shape);
+    }
     void markLoose(const Collider& c);
     void refreshMass(Body& body);
     void endOverlaps(ColliderId id);
@@ -268,8 +274,11 @@ private:
     bool ownsPair(int32_t cellX, int32_t cellZ, const Aabb& a, const Aabb& b) const;
     void rebuildStatic();
     void reorder();
-    void integrate(float dt);
-    void buildBroadphase(float dt);
+    void moveAndFile(float dt);
+    void markMassDirty(Body& b) {
+        if (!b.massDirty) dirtyBodies_.push_back(b.id);
+        b.massDirty = true;
+    }
     void sweepFastBodies(float dt);
     void findPairs();
     void narrowphase();
@@ -289,7 +298,8 @@ private:
     GridLayout layout_;  // shared by both grids
     bool staticDirty_ = true;
     uint32_t staticCount_ = 0;  // proxies_ starts with this many static ones
-    float thinnest_ = 0;  // thinnest solid collider of any body, this step
+    float thinnest_ = std::numeric_limits<float>::infinity();  // no solid collider is thinner
+    std::vector<BodyId> dirtyBodies_;  // mass properties to work out before the next step
     std::vector<uint64_t> staticInside_;  // (trigger, other) pairs of static colliders, sorted
     std::vector<Proxy> proxies_;
     std::vector<Aabb> gridBoxes_;

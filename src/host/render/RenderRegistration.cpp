@@ -44,7 +44,7 @@ void registerRender(Registry& registry) {
         .field("depth", &Camera::depth);
 
     registry.add<Light>()
-        .enumField("type", &Light::type, kLightType)
+        .enumField("lightType", &Light::type, kLightType)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

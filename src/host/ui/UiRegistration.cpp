@@ -87,7 +87,7 @@ void registerUi(Registry& registry) {
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
-        .enumField("type", &Image::type, kImageTypes)
+        .enumField("imageType", &Image::type, kImageTypes)
         .enumField("fillMethod", &Image::fillMethod, kFillMethods)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)

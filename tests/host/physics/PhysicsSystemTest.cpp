@@ -61,8 +61,8 @@ protected:
     }
 
     Registry registry;
+    PhysicsSystem physics;  // outlives the world, whose colliders leave it when they go
     World world;
-    PhysicsSystem physics;
     std::vector<std::string> events;
 };
 

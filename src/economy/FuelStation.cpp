@@ -1,0 +1,146 @@
+#include "economy/FuelStation.h"
+
+#include "economy/MoneyText.h"
+#include "host/Object.h"
+#include "host/PrefKeys.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
+#include "host/World.h"
+#include "host/audio/AudioSource.h"
+#include "host/physics/Collider.h"
+#include "host/ui/Label.h"
+#include "host/vehicle/VehicleController.h"
+#include "missions/ParkingManager.h"
+
+namespace game {
+
+namespace {
+
+void setShown(host::Object* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+void playFromStart(host::AudioSource* sound) {
+    if (sound) sound->Play();
+}
+
+}  // namespace
+
+void FuelStation::awake() {
+    // A first text before start reads the scene's own money key.
+    if (totalMoneyText)
+        totalMoneyText->text = moneyText(world().services().prefs().getInt(host::keys::kTotalMoneyKey));
+}
+
+void FuelStation::start() {
+    totalMoney = world().services().prefs().getInt(totalMoneyKey);
+    UpdateDisplay();
+    startSequence(findVehicle(), "findVehicle");
+    parklar = world().findFirst<ParkingManager>();
+}
+
+host::Sequence FuelStation::findVehicle() {
+    // The vehicle loader places the player's vehicle while the scene starts.
+    co_await host::wait::seconds(kVehicleLookupDelay);
+    arac = world().findFirst<host::VehicleController>();
+}
+
+host::VehicleController* FuelStation::vehicleNow() {
+    if (!arac) arac = world().findFirst<host::VehicleController>();
+    return arac;
+}
+
+void FuelStation::update() {
+    if (totalMoney != kFailBalance) return;
+    setShown(fail, true);
+    totalMoney = addMoney(totalMoney, -kFailBalance);
+    UpdateDisplay();
+    store();
+}
+
+void FuelStation::onTriggerEnter(host::Collider&) {
+    setShown(benzinpanel, true);
+}
+
+void FuelStation::onTriggerExit(host::Collider&) {
+    setShown(benzinpanel, false);
+}
+
+void FuelStation::store() {
+    world().services().prefs().setInt(totalMoneyKey, totalMoney);
+}
+
+void FuelStation::sell(int price, void (host::VehicleController::*fill)()) {
+    if (totalMoney < price) {
+        setShown(yetersizbakiye, true);
+        return;
+    }
+    // Nothing is sold that cannot be delivered: no vehicle, no charge.
+    host::VehicleController* vehicle = vehicleNow();
+    if (!vehicle) return;
+    totalMoney = addMoney(totalMoney, -price);
+    UpdateDisplay();
+    store();
+    (vehicle->*fill)();
+    playFromStart(cash);
+    UpdateDisplay();
+}
+
+void FuelStation::fuelbir() {
+    sell(50, &host::VehicleController::fuel1);
+}
+void FuelStation::fueliki() {
+    sell(150, &host::VehicleController::fuel2);
+}
+void FuelStation::fueluc() {
+    sell(250, &host::VehicleController::fuel3);
+}
+void FuelStation::fueldort() {
+    sell(400, &host::VehicleController::fuel4);
+}
+void FuelStation::fuelbes() {
+    sell(500, &host::VehicleController::fuel5);
+}
+void FuelStation::sosyardimfuel() {
+    sell(250, &host::VehicleController::yolbenzin);
+}
+
+void FuelStation::UpdateDisplay() {
+    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+}
+
+void FuelStation::ceza() {
+    if (totalMoney < 1) return;
+    totalMoney = addMoney(totalMoney, -kPenalty);
+    UpdateDisplay();
+    store();
+}
+
+void FuelStation::kazakapat() {
+    setShown(kazaekran, false);
+}
+
+void FuelStation::reapir() {
+    if (parklar) parklar->repairsifir();
+}
+
+void FuelStation::videoads() {
+    if (parklar) parklar->repairsifir();
+    // The repair stands without a vehicle; the fuel needs one.
+    if (host::VehicleController* vehicle = vehicleNow()) vehicle->yolbenzin();
+    playFromStart(cash);
+}
+
+void FuelStation::fuelyolyardim() {
+    totalMoney = addMoney(totalMoney, kRoadHelpPayout);
+    UpdateDisplay();
+    store();
+    playFromStart(cash);
+    UpdateDisplay();
+}
+
+void FuelStation::guncelle() {
+    setShown(benzinpanel, false);
+}
+
+}  // namespace game

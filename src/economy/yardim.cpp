@@ -1,0 +1,89 @@
+#include "economy/yardim.h"
+
+#include "economy/MoneyText.h"
+#include "host/Object.h"
+#include "host/PrefKeys.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
+#include "host/World.h"
+#include "host/audio/AudioSource.h"
+#include "host/physics/Collider.h"
+#include "host/ui/Label.h"
+#include "host/vehicle/VehicleController.h"
+
+namespace game {
+
+void yardim::awake() {
+    // A first text before start reads the scene's own money key.
+    if (totalMoneyText)
+        totalMoneyText->text = moneyText(world().services().prefs().getInt(host::keys::kTotalMoneyKey));
+}
+
+void yardim::start() {
+    totalMoney = world().services().prefs().getInt(totalMoneyKey);
+    UpdateDisplay();
+}
+
+void yardim::update() {
+    if (benzinpanel && benzinpanel->activeSelf() != benzin_) benzinpanel->setActive(benzin_);
+}
+
+void yardim::onTriggerEnter(host::Collider& other) {
+    if (!targetVehicle_) targetVehicle_ = other.object().getInParent<host::VehicleController>();
+    benzin_ = true;
+}
+
+void yardim::onTriggerExit(host::Collider& other) {
+    // Only the vehicle being served lets go of the point; another one driving through
+    // leaves it with the one still inside.
+    host::VehicleController* leaving = other.object().getInParent<host::VehicleController>();
+    if (leaving && leaving == targetVehicle_) targetVehicle_ = nullptr;
+    benzin_ = false;
+}
+
+void yardim::sell(int price, float fuel) {
+    if (totalMoney < price) {
+        if (yetersizbakiye) yetersizbakiye->setActive(true);
+        return;
+    }
+    // Nothing is sold that cannot be delivered: no vehicle inside, no charge.
+    if (!targetVehicle_) return;
+    totalMoney = addMoney(totalMoney, -price);
+    UpdateDisplay();
+    world().services().prefs().setInt(totalMoneyKey, totalMoney);
+    targetVehicle_->fuelLevel += fuel;
+    if (cash) cash->Play();
+    UpdateDisplay();
+}
+
+void yardim::fuelbir() {
+    sell(50, 10);
+}
+void yardim::fueliki() {
+    sell(150, 30);
+}
+void yardim::fueluc() {
+    sell(250, 50);
+}
+void yardim::fueldort() {
+    sell(400, 80);
+}
+void yardim::fuelbes() {
+    sell(500, 100);
+}
+void yardim::fuelyolyardim() {
+    sell(100, 10);
+}
+void yardim::reapir() {
+    sell(1000, 100);
+}
+
+void yardim::UpdateDisplay() {
+    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+}
+
+void yardim::guncelle() {
+    benzin_ = false;
+}
+
+}  // namespace game
