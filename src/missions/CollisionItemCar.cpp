@@ -66,7 +66,7 @@ void CollisionItemCar::onEnable() {
 void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
     if (CanCollid || !collision.object || !collision.object->compareTag(kPlayerTag)) return;
     ParkingManager* manager = triggerManager;
-    if (!manager || !levelRunning(manager->destroyed() ? manager : manager)) return;
+    if (!levelRunning(manager)) return;
 
     manager->CollisionCount += 1;
     // The station is taken now: the manager may be gone by the time the notice closes.

@@ -137,6 +137,7 @@ void World::destroyBody(BodyId id) {
     if (slot != bodies_.size() - 1) {
         bodies_[slot] = std::move(bodies_.back());
         bodySlot_[bodies_[slot].id] = slot;
+        if (slot < staticPrefix_ && bodies_[slot].type != BodyType::Static) staticPrefix_ = slot;
         // Static proxies outlive the step; keep the moved body's index in them current.
         for (ColliderId c : bodies_[slot].colliders) {
             const Collider& moved = colliders_[colliderSlot_[c]];
@@ -145,6 +146,7 @@ void World::destroyBody(BodyId id) {
     }
     bodies_.pop_back();
     bodySlot_[id] = kNone;
+    staticPrefix_ = std::min(staticPrefix_, uint32_t(bodies_.size()));
 }
 
 bool World::hasBody(BodyId id) const { return findBody(id) != nullptr; }
@@ -158,6 +160,7 @@ void World::setBodyType(BodyId id, BodyType type) {
         b->force = {};
     }
     if ((b->type == BodyType::Static) != (type == BodyType::Static) && !b->colliders.empty()) staticDirty_ = true;
+    staticPrefix_ = std::min(staticPrefix_, bodySlot_[id]);
     b->type = type;
     markMassDirty(*b);
 }
@@ -430,15 +433,22 @@ void World::reorder() {
     };
     std::vector<std::pair<std::pair<uint64_t, uint32_t>, uint32_t>> order;
     order.reserve(std::max(bodies_.size(), colliders_.size()));
+    // Static bodies go first: the per-step pass over bodies starts after them.
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        order.push_back({key({bodies_[i].pose.x, bodies_[i].pose.z}, bodies_[i].id), i});
+        std::pair<uint64_t, uint32_t> k = key({bodies_[i].pose.x, bodies_[i].pose.z}, bodies_[i].id);
+        if (bodies_[i].type != BodyType::Static) k.first |= uint64_t(1) << 63;
+        order.push_back({k, i});
     }
     std::sort(order.begin(), order.end());
     std::vector<Body> bodies;
     bodies.reserve(bodies_.size());
     for (const auto& o : order) bodies.push_back(std::move(bodies_[o.second]));
     bodies_.swap(bodies);
-    for (uint32_t i = 0; i < bodies_.size(); ++i) bodySlot_[bodies_[i].id] = i;
+    staticPrefix_ = 0;
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        bodySlot_[bodies_[i].id] = i;
+        if (staticPrefix_ == i && bodies_[i].type == BodyType::Static) ++staticPrefix_;
+    }
 
     order.clear();
     for (uint32_t i = 0; i < colliders_.size(); ++i) order.push_back({key(colliders_[i].shape.c, colliders_[i].id), i});
@@ -511,7 +521,7 @@ void World::rebuildStatic() {
         if (!pairWanted(*a, *b)) return;
         if (b->flags & kTriggerFlag) std::swap(a, b);
         if (overlap(colliders_[a->collider].shape, colliders_[b->collider].shape))
-            staticInside_.push_back(pairKey(a->id, b->id));
+            staticInside_.push_back(insideRecord(*a, *b));
     };
     const std::vector<uint32_t>& items = staticGrid_.entryItems();
     staticGrid_.forEachCell([&](int32_t cx, int32_t cz, uint32_t first, uint32_t count) {
@@ -528,7 +538,7 @@ void World::rebuildStatic() {
             consider(o, p);
         }
     }
-    std::sort(staticInside_.begin(), staticInside_.end());
+    std::sort(staticInside_.begin(), staticInside_.end(), byPair);
 }
 
 void World::moveAndFile(float dt) {
@@ -536,7 +546,7 @@ void World::moveAndFile(float dt) {
     proxies_.resize(staticCount_);
     grid_.begin(layout_);
     // One pass over the bodies: move, then file the colliders while they are still in cache.
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+    for (uint32_t i = staticPrefix_; i < bodies_.size(); ++i) {
         Body& b = bodies_[i];
         if (b.type == BodyType::Static) continue;
         if (b.type == BodyType::Dynamic) {
@@ -751,7 +761,7 @@ void World::narrowphase() {
         const Proxy* b = &proxies_[j];
         if ((a->flags | b->flags) & kTriggerFlag) {
             if (b->flags & kTriggerFlag) std::swap(a, b);
-            triggerPairs_.emplace_back(a->collider, b->collider);
+            triggerPairs_.emplace_back(uint32_t(a - proxies_.data()), uint32_t(b - proxies_.data()));
             continue;
         }
         if (a->id > b->id) std::swap(a, b);
@@ -886,32 +896,58 @@ void World::solve() {
     }
 }
 
+TriggerEvent World::insideRecord(const Proxy& trigger, const Proxy& other) const {
+    TriggerEvent e;
+    e.trigger = trigger.id;
+    e.other = other.id;
+    const Collider& t = colliders_[trigger.collider];
+    const Collider& o = colliders_[other.collider];
+    e.triggerBody = t.body;
+    e.otherBody = o.body;
+    e.triggerUser = t.desc.user;
+    e.otherUser = o.desc.user;
+    e.triggerBodyUser = bodies_[trigger.body].user;
+    e.otherBodyUser = bodies_[other.body].user;
+    return e;
+}
+
+bool World::byPair(const TriggerEvent& a, const TriggerEvent& b) {
+    return a.trigger != b.trigger ? a.trigger < b.trigger : a.other < b.other;
+}
+
 void World::updateTriggers() {
+    // Everything an event needs is gathered here, in storage order; only then sorted by ids.
     insideNow_.clear();
     for (auto [t, o] : triggerPairs_) {
-        const Collider& trigger = colliders_[t];
-        const Collider& other = colliders_[o];
-        if (overlap(trigger.shape, other.shape)) insideNow_.push_back(pairKey(trigger.id, other.id));
+        const Proxy& trigger = proxies_[t];
+        const Proxy& other = proxies_[o];
+        if (overlap(colliders_[trigger.collider].shape, colliders_[other.collider].shape))
+            insideNow_.push_back(insideRecord(trigger, other));
     }
     insideNow_.insert(insideNow_.end(), staticInside_.begin(), staticInside_.end());
-    std::sort(insideNow_.begin(), insideNow_.end());
-    insideNow_.erase(std::unique(insideNow_.begin(), insideNow_.end()), insideNow_.end());
+    std::sort(insideNow_.begin(), insideNow_.end(), byPair);
 
     size_t i = 0, j = 0;
+    nextInside_.clear();
     while (i < prevInside_.size() || j < insideNow_.size()) {
-        if (j == insideNow_.size() || (i < prevInside_.size() && prevInside_[i] < insideNow_[j])) {
+        uint64_t now = j < insideNow_.size() ? pairKey(insideNow_[j].trigger, insideNow_[j].other) : 0;
+        if (j == insideNow_.size() || (i < prevInside_.size() && prevInside_[i] < now)) {
             uint64_t k = prevInside_[i++];
             triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Exit, keyHigh(k), keyLow(k)));
-        } else if (i == prevInside_.size() || insideNow_[j] < prevInside_[i]) {
-            uint64_t k = insideNow_[j++];
-            triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Enter, keyHigh(k), keyLow(k)));
-        } else {
-            uint64_t k = insideNow_[j++];
-            ++i;
-            triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Stay, keyHigh(k), keyLow(k)));
+            continue;
         }
+        TriggerEvent e = insideNow_[j++];
+        if (!nextInside_.empty() && nextInside_.back() == now) continue;  // listed twice
+        if (i < prevInside_.size() && prevInside_[i] == now) {
+            ++i;
+            e.phase = TriggerEvent::Phase::Stay;
+        } else {
+            e.phase = TriggerEvent::Phase::Enter;
+        }
+        triggerEvents_.push_back(e);
+        nextInside_.push_back(now);
     }
-    prevInside_.swap(insideNow_);
+    prevInside_.swap(nextInside_);
 }
 
 // --- queries ---

@@ -284,6 +284,8 @@ private:
     void narrowphase();
     void solve();
     void updateTriggers();
+    TriggerEvent insideRecord(const Proxy& trigger, const Proxy& other) const;
+    static bool byPair(const TriggerEvent& a, const TriggerEvent& b);
 
     WorldSettings settings_;
     std::vector<Body> bodies_;
@@ -292,6 +294,7 @@ private:
     std::vector<uint32_t> colliderSlot_;  // by id: index into colliders_
     BodyId staticBody_ = kNoBody;
     uint32_t stamp_ = 0;
+    uint32_t staticPrefix_ = 0;  // bodies_ starts with this many static bodies
 
     Grid grid_;        // colliders of kinematic and dynamic bodies, rebuilt every step
     Grid staticGrid_;  // colliders of static bodies, rebuilt when one of them changes
@@ -300,7 +303,7 @@ private:
     uint32_t staticCount_ = 0;  // proxies_ starts with this many static ones
     float thinnest_ = std::numeric_limits<float>::infinity();  // no solid collider is thinner
     std::vector<BodyId> dirtyBodies_;  // mass properties to work out before the next step
-    std::vector<uint64_t> staticInside_;  // (trigger, other) pairs of static colliders, sorted
+    std::vector<TriggerEvent> staticInside_;  // overlaps among static colliders, by ids
     std::vector<Proxy> proxies_;
     std::vector<Aabb> gridBoxes_;
     std::vector<ColliderId> loose_;  // moved or added since the grid was built
@@ -310,7 +313,8 @@ private:
     std::vector<SolverContact> contacts_;
     std::vector<uint64_t> contactKeys_;
     std::vector<uint64_t> prevContacts_;  // solid pairs in contact, sorted
-    std::vector<uint64_t> insideNow_;
+    std::vector<TriggerEvent> insideNow_;
+    std::vector<uint64_t> nextInside_;
     std::vector<uint64_t> prevInside_;  // (trigger, other) pairs inside, sorted
     std::vector<Vec2> corrections_;
     std::vector<uint32_t> scratch_;
