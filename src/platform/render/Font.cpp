@@ -1,5 +1,6 @@
 #include "platform/render/Font.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
