@@ -53,6 +53,7 @@ std::vector<AudioVoice> AudioSystem::voices() const {
             v.gain = base * p.volumeScale;
             v.loop = !p.oneShot && s->loop;
             v.oneShot = p.oneShot;
+            v.startFrame = p.startFrame;
             v.position = s->object().position();
             v.spatialBlend = clamp01(s->spatialBlend);
             v.minDistance = s->minDistance;

@@ -47,6 +47,7 @@ struct AudioVoice {
     float gain = 1;  // volume * one-shot scale * master volume; 0 when muted
     bool loop = false;
     bool oneShot = false;
+    std::uint64_t startFrame = 0;  // frame it was started in: tells a restart from a carry-on
     Vec3 position;
     float spatialBlend = 0;
     float minDistance = 1;
