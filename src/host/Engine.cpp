@@ -1,6 +1,7 @@
 #include "host/Engine.h"
 
 #include "host/Input.h"
+#include "host/ads/AdService.h"
 #include "host/audio/AudioRegistration.h"
 #include "host/audio/AudioSystem.h"
 #include "host/physics/PhysicsRegistration.h"
@@ -36,14 +37,18 @@ Engine::Engine(std::unique_ptr<StoreBackend> store, const std::string& scenesRoo
     physics = std::make_unique<PhysicsSystem>();
     world.addSystem(physics.get());
     audio = std::make_unique<AudioSystem>(world);
+    ads = std::make_unique<AdService>();
+    world.addSystem(ads.get());
 }
 
 Engine::~Engine() {
     // Components reach the systems while they are destroyed: the scene goes first.
     world.shutdown();
+    world.removeSystem(ads.get());
     world.removeSystem(physics.get());
     world.removeSystem(ui.get());
     world.removeSystem(input.get());
+    ads.reset();
     audio.reset();
     physics.reset();
     ui.reset();

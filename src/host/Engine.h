@@ -1,7 +1,7 @@
 #pragma once
 // Everything a running game needs, put together in the order they depend on each other:
 // registry and assets, preference store, clock and services, the world, and the systems
-// that take their turn in each frame (scene manager, input, UI, physics, audio). The
+// that take their turn in each frame (scene manager, input, UI, physics, audio, ads). The
 // platforms (headless runner, window, browser) create one and drive its frames.
 #include <memory>
 #include <string>
@@ -17,6 +17,7 @@ namespace host {
 class Input;
 class UiSystem;
 class AudioSystem;
+class AdService;
 class PhysicsSystem;
 class SceneManager;
 
@@ -42,6 +43,7 @@ public:
     std::unique_ptr<UiSystem> ui;
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<AdService> ads;
 };
 
 // Registers the host's own components (UI, audio, render, physics).

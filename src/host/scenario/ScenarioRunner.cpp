@@ -10,6 +10,7 @@
 #include "host/Binding.h"
 #include "host/Engine.h"
 #include "host/Input.h"
+#include "host/ads/AdService.h"
 #include "host/audio/AudioSystem.h"
 #include "host/scenario/ScriptLine.h"
 #include "host/scene/Address.h"
@@ -130,6 +131,9 @@ public:
             if (e.kind == SoundEvent::Kind::Started)
                 sounds.push_back({{"clip", e.clip}, {"source", e.source}, {"pitch", e.pitch}, {"volume", e.volume}});
         r["sounds"] = sounds;
+        r["ads"] = {{"videoLoaded", engine_->ads->rewardedVideo().isLoaded()},
+                    {"fullScreenShowing", engine_->ads->fullScreenShowing()},
+                    {"bannerShown", engine_->ads->bannerVisible()}};
         r["passed"] = outcome.passed;
         r["failed"] = outcome.failed;
         r["errors"] = outcome.errors;
@@ -502,10 +506,11 @@ private:
     void ad(const std::vector<ScriptWord>& w) {
         if (!need(w, 2, "ad load-ok|load-fail|reward|close|show-fail")) return;
         const std::string& what = w[1].text;
-        if (what != "load-ok" && what != "load-fail" && what != "reward" && what != "close" && what != "show-fail")
+        AdAnswer answer;
+        if (w.size() != 2 || w[1].quoted || !adAnswerFromWord(what, answer))
             return error("ad: expected load-ok, load-fail, reward, close or show-fail");
-        pendingAdAnswers_.push_back(what);
-        error("ad: this build has no advertising service to answer");
+        // Nothing waiting for this answer is not a mistake of the script: it just goes unheard.
+        engine_->ads->answer(answer);
     }
 
     void expect(const std::vector<ScriptWord>& w) {
@@ -662,7 +667,6 @@ private:
     std::size_t logStart_ = 0;
     std::vector<KeyCode> releaseNext_;
     std::vector<KeyCode> releaseAfterFrame_;
-    std::vector<std::string> pendingAdAnswers_;
     std::vector<std::string> failures_;
 };
 

@@ -1,0 +1,218 @@
+#include "host/ads/AdService.h"
+
+#include <algorithm>
+
+namespace host {
+
+bool adAnswerFromWord(const std::string& word, AdAnswer& out) {
+    static const std::pair<const char*, AdAnswer> kWords[] = {
+        {"load-ok", AdAnswer::LoadOk}, {"load-fail", AdAnswer::LoadFail}, {"reward", AdAnswer::Reward},
+        {"close", AdAnswer::Close},    {"show-fail", AdAnswer::ShowFail},
+    };
+    for (const auto& [text, answer] : kWords)
+        if (word == text) {
+            out = answer;
+            return true;
+        }
+    return false;
+}
+
+// --- full-screen ads ---
+
+void FullScreenAd::show() {
+    if (destroyed_ || state_ != State::Loaded) return;
+    state_ = State::Showing;
+    rewardGranted_ = false;
+    shownAt_ = -1;
+    // Last: a handler may drop the last owner of this ad.
+    opening.raise();
+}
+
+void FullScreenAd::requestLoad(const AdRequest& request) {
+    if (destroyed_ || state_ != State::Empty) return;
+    request_ = request;
+    state_ = State::Loading;
+}
+
+void FullScreenAd::discard() {
+    destroyed_ = true;
+    state_ = State::Empty;
+}
+
+void RewardedVideo::load(const std::string& unitId, const AdRequest& request) {
+    if (state() == State::Empty) unitId_ = unitId;
+    requestLoad(request);
+}
+
+void Interstitial::destroy() {
+    discard();
+}
+
+// --- banner ---
+
+void BannerView::load(const AdRequest&) {
+    if (destroyed_ || loading_ || loaded_) return;
+    loading_ = true;
+}
+
+void BannerView::destroy() {
+    destroyed_ = true;
+    loading_ = false;
+    loaded_ = false;
+}
+
+// --- the service ---
+
+AdService::AdService() : shared_(new RewardedVideo()) {
+    ads_.push_back(shared_);
+}
+
+void AdService::initialize(const std::function<void()>& done) {
+    initialized_ = true;
+    if (done) done();
+}
+
+std::shared_ptr<RewardedAd> AdService::createRewardedAd(const std::string& unitId) {
+    std::erase_if(ads_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
+    std::shared_ptr<RewardedAd> ad(new RewardedAd(unitId));
+    ads_.push_back(ad);
+    return ad;
+}
+
+std::shared_ptr<Interstitial> AdService::createInterstitial(const std::string& unitId) {
+    std::erase_if(ads_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
+    std::shared_ptr<Interstitial> ad(new Interstitial(unitId));
+    ads_.push_back(ad);
+    return ad;
+}
+
+std::shared_ptr<BannerView> AdService::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+    std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
+    std::shared_ptr<BannerView> banner(new BannerView(unitId, size, position));
+    banners_.push_back(banner);
+    return banner;
+}
+
+std::vector<std::shared_ptr<FullScreenAd>> AdService::liveAds() const {
+    std::vector<std::shared_ptr<FullScreenAd>> out;
+    for (const auto& w : ads_)
+        if (auto ad = w.lock())
+            if (!ad->destroyed_) out.push_back(std::move(ad));
+    return out;
+}
+
+std::vector<std::shared_ptr<BannerView>> AdService::liveBanners() const {
+    std::vector<std::shared_ptr<BannerView>> out;
+    for (const auto& w : banners_)
+        if (auto b = w.lock())
+            if (!b->destroyed_) out.push_back(std::move(b));
+    return out;
+}
+
+int AdService::answer(AdAnswer answer) {
+    using State = FullScreenAd::State;
+    // Who is waiting is fixed before the first notification; each is checked again when
+    // its turn comes, since an earlier handler may have destroyed or changed it. The
+    // snapshot also keeps every ad alive while it sends.
+    auto waitsFor = [answer](const FullScreenAd& ad) {
+        if (ad.destroyed_) return false;
+        switch (answer) {
+            case AdAnswer::LoadOk:
+            case AdAnswer::LoadFail: return ad.state_ == State::Loading;
+            case AdAnswer::Reward: return ad.state_ == State::Showing && ad.paysReward() && !ad.rewardGranted_;
+            case AdAnswer::Close:
+            case AdAnswer::ShowFail: return ad.state_ == State::Showing;
+        }
+        return false;
+    };
+    std::vector<std::shared_ptr<FullScreenAd>> waiting;
+    for (auto& ad : liveAds())
+        if (waitsFor(*ad)) waiting.push_back(ad);
+    std::vector<std::shared_ptr<BannerView>> banners;
+    if (answer == AdAnswer::LoadOk || answer == AdAnswer::LoadFail)
+        for (auto& b : liveBanners())
+            if (b->loading_) banners.push_back(b);
+
+    const std::string noFill = kNoFillMessage;
+    const std::string showFail = kShowFailMessage;
+    const AdReward reward = reward_;
+    int heard = 0;
+    for (auto& ad : waiting) {
+        if (!waitsFor(*ad)) continue;
+        ++heard;
+        switch (answer) {
+            case AdAnswer::LoadOk:
+                ad->state_ = State::Loaded;
+                ad->loaded.raise();
+                break;
+            case AdAnswer::LoadFail:
+                ad->state_ = State::Empty;
+                ad->failedToLoad.raise(noFill);
+                break;
+            case AdAnswer::Reward:
+                ad->rewardGranted_ = true;
+                ad->raiseReward(reward);
+                break;
+            case AdAnswer::Close:
+                ad->state_ = State::Empty;
+                ad->closed.raise();
+                break;
+            case AdAnswer::ShowFail:
+                ad->state_ = State::Empty;
+                ad->failedToShow.raise(showFail);
+                break;
+        }
+    }
+    for (auto& b : banners) {
+        if (b->destroyed_ || !b->loading_) continue;
+        ++heard;
+        b->loading_ = false;
+        if (answer == AdAnswer::LoadOk) {
+            b->loaded_ = true;
+            b->loaded.raise();
+        } else {
+            b->failedToLoad.raise(noFill);
+        }
+    }
+    return heard;
+}
+
+bool AdService::fullScreenShowing() const {
+    for (const auto& ad : liveAds())
+        if (ad->isShowing()) return true;
+    return false;
+}
+
+bool AdService::bannerVisible() const {
+    for (const auto& b : liveBanners())
+        if (b->isVisible()) return true;
+    return false;
+}
+
+void AdService::endFrame(World& world) {
+    if (automatic_) autoAnswer(world.time().realtime());
+}
+
+void AdService::autoAnswer(double now) {
+    // Shows first, so that the loads their closed handlers ask for are answered below, in
+    // the same frame.
+    std::vector<std::shared_ptr<FullScreenAd>> showing;
+    for (auto& ad : liveAds())
+        if (ad->isShowing()) showing.push_back(ad);
+    const AdReward reward = reward_;
+    for (auto& ad : showing) {
+        if (ad->destroyed_ || !ad->isShowing()) continue;
+        if (ad->shownAt_ < 0) ad->shownAt_ = now;
+        if (now - ad->shownAt_ < kAutoShowSeconds - 1e-9) continue;
+        if (ad->paysReward() && !ad->rewardGranted_) {
+            ad->rewardGranted_ = true;
+            ad->raiseReward(reward);
+        }
+        if (ad->destroyed_ || !ad->isShowing()) continue;
+        ad->state_ = FullScreenAd::State::Empty;
+        ad->closed.raise();
+    }
+    answer(AdAnswer::LoadOk);
+}
+
+}  // namespace host
