@@ -418,7 +418,7 @@ void World::step(float dt) {
     narrowphase();
     solve();
     updateTriggers();
-    for (uint32_t i : fastBodies_) bodies_[i].fast = false;
+    for (const FastBody& f : fastBodies_) bodies_[f.body].fast = false;
 }
 
 
@@ -426,37 +426,49 @@ void World::reorder() {
     // Row by row over the grid's cells: the grid is then filled nearly front to back, and the
     // bodies and colliders a step compares sit close together in memory.
     const float inverse = 1.0f / settings_.cellSize;
-    auto key = [&](Vec2 p, uint32_t id) {
+    auto cellKey = [&](const Pose& p) {
         uint64_t x = uint32_t(Grid::cellAt(p.x, inverse)) ^ 0x80000000u;
         uint64_t z = uint32_t(Grid::cellAt(p.z, inverse)) ^ 0x80000000u;
-        return std::pair<uint64_t, uint32_t>((z << 32) | x, id);
+        return (z << 32) | x;
     };
-    std::vector<std::pair<std::pair<uint64_t, uint32_t>, uint32_t>> order;
-    order.reserve(std::max(bodies_.size(), colliders_.size()));
+    auto byCell = [](const ReorderKey& a, const ReorderKey& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.id < b.id;
+    };
+    reorderKeys_.clear();
     // Static bodies go first: the per-step pass over bodies starts after them.
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        std::pair<uint64_t, uint32_t> k = key({bodies_[i].pose.x, bodies_[i].pose.z}, bodies_[i].id);
-        if (bodies_[i].type != BodyType::Static) k.first |= uint64_t(1) << 63;
-        order.push_back({k, i});
+        uint64_t k = cellKey(bodies_[i].pose);
+        if (bodies_[i].type != BodyType::Static) k |= uint64_t(1) << 63;
+        reorderKeys_.push_back({k, bodies_[i].id, i});
     }
-    std::sort(order.begin(), order.end());
-    std::vector<Body> bodies;
-    bodies.reserve(bodies_.size());
-    for (const auto& o : order) bodies.push_back(std::move(bodies_[o.second]));
-    bodies_.swap(bodies);
+    std::sort(reorderKeys_.begin(), reorderKeys_.end(), byCell);
+    // Moved through buffers kept from one reorder to the next, so a large world does not fetch
+    // fresh pages from the system every time.
+    bodyScratch_.clear();
+    bodyScratch_.reserve(bodies_.size());
+    for (const ReorderKey& o : reorderKeys_) bodyScratch_.push_back(std::move(bodies_[o.index]));
+    bodies_.swap(bodyScratch_);
+    bodyScratch_.clear();
     staticPrefix_ = 0;
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         bodySlot_[bodies_[i].id] = i;
         if (staticPrefix_ == i && bodies_[i].type == BodyType::Static) ++staticPrefix_;
     }
 
-    order.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) order.push_back({key(colliders_[i].shape.c, colliders_[i].id), i});
-    std::sort(order.begin(), order.end());
-    std::vector<Collider> colliders;
-    colliders.reserve(colliders_.size());
-    for (const auto& o : order) colliders.push_back(std::move(colliders_[o.second]));
-    colliders_.swap(colliders);
+    // Colliders by where they are, the same way.
+    reorderKeys_.clear();
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        Pose at;
+        at.x = colliders_[i].shape.c.x;
+        at.z = colliders_[i].shape.c.z;
+        reorderKeys_.push_back({cellKey(at), colliders_[i].id, i});
+    }
+    std::sort(reorderKeys_.begin(), reorderKeys_.end(), byCell);
+    colliderScratch_.clear();
+    colliderScratch_.reserve(colliders_.size());
+    for (const ReorderKey& o : reorderKeys_) colliderScratch_.push_back(std::move(colliders_[o.index]));
+    colliders_.swap(colliderScratch_);
+    colliderScratch_.clear();
     for (uint32_t i = 0; i < colliders_.size(); ++i) colliderSlot_[colliders_[i].id] = i;
     // The static proxies hold storage indices; building them again also puts them in order.
     staticDirty_ = true;
@@ -579,12 +591,11 @@ void World::moveAndFile(float dt) {
             if (b.type == BodyType::Dynamic && b.thickness != kInf &&
                 motion > kSweepShare * (b.thickness + thinnest_)) {
                 b.fast = true;
-                b.startPose = before;
-                fastBodies_.push_back(i);
+                fastBodies_.push_back({i, before});
             }
         }
         Rot startRot;
-        if (b.fast) startRot = rotationDeg(b.startPose.yaw);
+        if (b.fast) startRot = rotationDeg(fastBodies_.back().start.yaw);
         for (ColliderId id : b.colliders) {
             uint32_t index = colliderSlot_[id];
             Collider& c = colliders_[index];
@@ -593,7 +604,7 @@ void World::moveAndFile(float dt) {
                 continue;
             }
             Aabb box = c.box;
-            if (b.fast) box = merge(box, bounds(place(c.desc, b.startPose, startRot)));
+            if (b.fast) box = merge(box, bounds(place(c.desc, fastBodies_.back().start, startRot)));
             // Written only on change, so a resting body's colliders stay clean in cache.
             uint32_t proxy = uint32_t(proxies_.size());
             if (c.proxy != proxy) c.proxy = proxy;
@@ -604,7 +615,7 @@ void World::moveAndFile(float dt) {
     }
     // Sweeps see the bodies swept before them, so they go in id order, not storage order.
     std::sort(fastBodies_.begin(), fastBodies_.end(),
-              [&](uint32_t a, uint32_t b) { return bodies_[a].id < bodies_[b].id; });
+              [&](const FastBody& a, const FastBody& b) { return bodies_[a.body].id < bodies_[b.body].id; });
     grid_.finish(staticCount_);
     // Far more entries than buckets, or bodies wandered off a layout that had room for all: lay
     // the grids out afresh on the next step.
@@ -617,7 +628,8 @@ void World::sweepFastBodies(float dt) {
     std::vector<uint32_t> own, candidates;
     std::vector<WorldShape> shapes;
     std::vector<float> startSeparation;
-    for (uint32_t bi : fastBodies_) {
+    for (const FastBody& fast : fastBodies_) {
+        const uint32_t bi = fast.body;
         Body& b = bodies_[bi];
         own.clear();
         Aabb sweep{kInf, kInf, -kInf, -kInf};
@@ -652,7 +664,7 @@ void World::sweepFastBodies(float dt) {
 
         // Pairs already overlapping at the start only count as a hit when they sink deeper, so a
         // body resting against a wall cannot be launched through it.
-        const Pose start = b.startPose, end = b.pose;
+        const Pose start = fast.start, end = b.pose;
         startSeparation.assign(own.size() * candidates.size(), 0.0f);
         Rot startRot = rotationDeg(start.yaw);
         for (size_t k = 0; k < own.size(); ++k) {
@@ -925,18 +937,22 @@ void World::updateTriggers() {
             insideNow_.push_back(insideRecord(trigger, other));
     }
     insideNow_.insert(insideNow_.end(), staticInside_.begin(), staticInside_.end());
-    std::sort(insideNow_.begin(), insideNow_.end(), byPair);
+    // Sorted by small keys rather than moving the records themselves.
+    insideOrder_.clear();
+    for (uint32_t k = 0; k < insideNow_.size(); ++k)
+        insideOrder_.emplace_back(pairKey(insideNow_[k].trigger, insideNow_[k].other), k);
+    std::sort(insideOrder_.begin(), insideOrder_.end());
 
     size_t i = 0, j = 0;
     nextInside_.clear();
-    while (i < prevInside_.size() || j < insideNow_.size()) {
-        uint64_t now = j < insideNow_.size() ? pairKey(insideNow_[j].trigger, insideNow_[j].other) : 0;
-        if (j == insideNow_.size() || (i < prevInside_.size() && prevInside_[i] < now)) {
+    while (i < prevInside_.size() || j < insideOrder_.size()) {
+        uint64_t now = j < insideOrder_.size() ? insideOrder_[j].first : 0;
+        if (j == insideOrder_.size() || (i < prevInside_.size() && prevInside_[i] < now)) {
             uint64_t k = prevInside_[i++];
             triggerEvents_.push_back(makeTriggerEvent(TriggerEvent::Phase::Exit, keyHigh(k), keyLow(k)));
             continue;
         }
-        TriggerEvent e = insideNow_[j++];
+        TriggerEvent e = insideNow_[insideOrder_[j++].second];
         if (!nextInside_.empty() && nextInside_.back() == now) continue;  // listed twice
         if (i < prevInside_.size() && prevInside_[i] == now) {
             ++i;

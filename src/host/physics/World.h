@@ -162,40 +162,90 @@ public:
 
 private:
     // A body's collider ids. Most bodies have one or two, kept inline so walking them does not
-    // chase a heap pointer.
+    // chase a heap pointer; the list is 16 bytes so a body stays within two cache lines.
     class IdList {
     public:
-        const ColliderId* begin() const { return spilled() ? heap_.data() : inline_; }
+        IdList() = default;
+        IdList(const IdList& o) { assign(o); }
+        IdList(IdList&& o) noexcept { take(o); }
+        IdList& operator=(const IdList& o) {
+            if (this != &o) {
+                release();
+                assign(o);
+            }
+            return *this;
+        }
+        IdList& operator=(IdList&& o) noexcept {
+            if (this != &o) {
+                release();
+                take(o);
+            }
+            return *this;
+        }
+        ~IdList() { release(); }
+
+        const ColliderId* begin() const { return spilled() ? heap_ : inline_; }
         const ColliderId* end() const { return begin() + size_; }
         bool empty() const { return size_ == 0; }
         void push_back(ColliderId id) {
-            if (!spilled() && size_ < kInline) {
-                inline_[size_++] = id;
-                return;
+            if (size_ == capacity_) {
+                uint32_t grown = capacity_ * 2;
+                ColliderId* bigger = new ColliderId[grown];
+                std::copy(begin(), end(), bigger);
+                release();
+                heap_ = bigger;
+                capacity_ = grown;
             }
-            if (!spilled()) heap_.assign(inline_, inline_ + size_);
-            heap_.push_back(id);
-            ++size_;
+            (spilled() ? heap_ : inline_)[size_++] = id;
         }
         void erase(ColliderId id) {
-            ColliderId* first = spilled() ? heap_.data() : inline_;
+            ColliderId* first = spilled() ? heap_ : inline_;
             ColliderId* last = first + size_;
             ColliderId* at = std::find(first, last, id);
             if (at == last) return;
             std::copy(at + 1, last, at);
             --size_;
-            if (spilled()) heap_.pop_back();
         }
 
     private:
         static constexpr uint32_t kInline = 2;
-        bool spilled() const { return !heap_.empty(); }
-        ColliderId inline_[kInline] = {};
+        bool spilled() const { return capacity_ > kInline; }
+        void release() {
+            if (spilled()) delete[] heap_;
+            capacity_ = kInline;
+            size_ = 0;
+        }
+        void assign(const IdList& o) {
+            if (o.spilled()) {
+                heap_ = new ColliderId[o.capacity_];
+                std::copy(o.begin(), o.end(), heap_);
+            } else {
+                std::copy(o.inline_, o.inline_ + kInline, inline_);
+            }
+            size_ = o.size_;
+            capacity_ = o.capacity_;
+        }
+        void take(IdList& o) {
+            if (o.spilled()) {
+                heap_ = o.heap_;
+            } else {
+                std::copy(o.inline_, o.inline_ + kInline, inline_);
+            }
+            size_ = o.size_;
+            capacity_ = o.capacity_;
+            o.capacity_ = kInline;
+            o.size_ = 0;
+        }
         uint32_t size_ = 0;
-        std::vector<ColliderId> heap_;  // all of them once there are more than kInline
+        uint32_t capacity_ = kInline;
+        union {
+            ColliderId inline_[kInline] = {};
+            ColliderId* heap_;  // once there are more than kInline
+        };
     };
-    // Fields read every step, moving or not, come first so they share a cache line.
-    struct Body {
+    // Two cache lines: the first holds what every step reads, moving or not; the second what a
+    // moving body and the solver add.
+    struct alignas(64) Body {
         BodyId id = kNoBody;
         BodyType type = BodyType::Dynamic;
         bool fast = false;
@@ -211,11 +261,10 @@ private:
         Rot rot;
         float invMass = 1, invInertia = 0;
         float reach = 0;  // farthest collider point from the origin
-        Pose startPose;   // pose before this step's move, set for fast bodies
         float mass = 1;
         uint32_t stamp = 0;
         uint64_t user = 0;
-    };   // Fields read every step come first so they share cache lines.
+    };
     struct Collider {
         ColliderId id = kNoCollider;
         BodyId body = kNoBody;
@@ -307,16 +356,30 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<Aabb> gridBoxes_;
     std::vector<ColliderId> loose_;  // moved or added since the grid was built
-    std::vector<uint32_t> fastBodies_;
+    // Bodies that could tunnel this step, with their poses before the move.
+    struct FastBody {
+        uint32_t body = 0;  // index into bodies_
+        Pose start;
+    };
+    std::vector<FastBody> fastBodies_;
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     std::vector<std::pair<uint32_t, uint32_t>> triggerPairs_;
     std::vector<SolverContact> contacts_;
     std::vector<uint64_t> contactKeys_;
     std::vector<uint64_t> prevContacts_;  // solid pairs in contact, sorted
     std::vector<TriggerEvent> insideNow_;
+    std::vector<std::pair<uint64_t, uint32_t>> insideOrder_;  // (trigger, other) key, index into insideNow_
     std::vector<uint64_t> nextInside_;
     std::vector<uint64_t> prevInside_;  // (trigger, other) pairs inside, sorted
     std::vector<Vec2> corrections_;
+    struct ReorderKey {
+        uint64_t cell = 0;
+        uint32_t id = 0;
+        uint32_t index = 0;
+    };
+    std::vector<ReorderKey> reorderKeys_;
+    std::vector<Body> bodyScratch_;
+    std::vector<Collider> colliderScratch_;
     std::vector<uint32_t> scratch_;
 
     std::vector<TriggerEvent> pendingExits_;
