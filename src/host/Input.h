@@ -159,6 +159,10 @@ public:
 
     void setScreenSize(int width, int height);
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    // Whether the on-screen driving controls are shown. Phones and the headless platform keep
+    // the default (shown); the desktop platform shows them only on a touch screen or when the
+    // player asks for them.
+    void setOnScreenControls(bool shown) { onScreenControls_ = shown; }
 
     // --- Read by the game ----------------------------------------------------------------
     bool getKey(KeyCode key) const;
@@ -186,6 +190,7 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     bool cursorVisible() const { return cursorVisible_; }
+    bool onScreenControls() const { return onScreenControls_; }
 
 private:
     struct KeyEvent {
@@ -221,6 +226,7 @@ private:
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
     bool cursorVisible_ = true;
+    bool onScreenControls_ = true;
     std::uint64_t latchedFrame_ = 0;
     bool everLatched_ = false;
 };

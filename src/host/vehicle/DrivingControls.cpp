@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/Input.h"
+#include "host/Object.h"
 #include "host/World.h"
 #include "host/vehicle/VehicleController.h"
 
@@ -47,10 +49,37 @@ DrivingControls* DrivingControls::firstFor(const VehicleController& v) {
 void DrivingControls::onEnable() {
     forget(this);
     switchedOn().push_back(this);
+    applyVisibility();
 }
 
 void DrivingControls::start() {
     if (!vehicle) vehicle = world().findFirst<VehicleController>();
+    applyVisibility();
+}
+
+void DrivingControls::update() {
+    applyVisibility();
+}
+
+void DrivingControls::applyVisibility() {
+    const Input* in = world().system<Input>();
+    const bool wanted = !in || in->onScreenControls();
+    Object& self = object();
+    if (wanted) {
+        if (putAway_.empty()) return;
+        std::vector<Object*> back;
+        back.swap(putAway_);
+        // Only objects still among the children: one destroyed or moved meanwhile is not ours.
+        for (const auto& c : self.children())
+            if (std::find(back.begin(), back.end(), c.get()) != back.end() && !c->destroyed()) c->setActive(true);
+        return;
+    }
+    // Every frame, so a button the game shows while the controls are put away stays hidden.
+    for (const auto& c : self.children()) {
+        if (!c->activeSelf() || c->destroyed()) continue;
+        c->setActive(false);
+        putAway_.push_back(c.get());
+    }
 }
 
 void DrivingControls::onDisable() {

@@ -2,6 +2,14 @@
 // The on-screen driving controls: hold-to-act buttons for steering, gas, brake/reverse and
 // the handbrake. The buttons' press and release bindings call the handlers below; the
 // vehicle reads the held state every frame and combines it with the keys.
+//
+// The buttons are the children of the controls' object. They are shown only while the input
+// wants on-screen controls (Input::onScreenControls: a touch screen, or the player's choice
+// on a desktop); otherwise the controls hide the children they find shown and bring back
+// exactly those when wanted again. The object itself stays as the scene sets it, so menus
+// that show and hide the whole panel keep working.
+#include <vector>
+
 #include "host/Component.h"
 
 namespace host {
@@ -47,7 +55,13 @@ public:
 
     void onEnable() override;
     void start() override;
+    void update() override;
     void onDisable() override;
+
+private:
+    void applyVisibility();
+
+    std::vector<Object*> putAway_;  // children hidden because on-screen controls are not wanted
 };
 
 }  // namespace host

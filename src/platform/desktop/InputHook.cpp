@@ -1,5 +1,9 @@
 #include "platform/desktop/InputHook.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 namespace platform {
 
 namespace {
@@ -37,33 +41,74 @@ KeyCode keyOf(SDL_Keycode k) {
     }
 }
 
-// Window points to drawable pixels (they differ on high-density screens).
-void toPixels(SDL_Window* window, float& x, float& y) {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    if (ww > 0 && wh > 0) {
-        x *= static_cast<float>(dw) / static_cast<float>(ww);
-        y *= static_cast<float>(dh) / static_cast<float>(wh);
+float pointsToPixelsX(float x, const PointerSpace& s) {
+    return s.windowWidth > 0 ? x * static_cast<float>(s.pixelWidth) / static_cast<float>(s.windowWidth) : x;
+}
+
+float pointsToPixelsY(float y, const PointerSpace& s) {
+    return s.windowHeight > 0 ? y * static_cast<float>(s.pixelHeight) / static_cast<float>(s.windowHeight) : y;
+}
+
+// Holds the axis while the pad moves it and lets go once it rests, so the keys (and any
+// script holding the axis) have it back; an axis the pad never took is left alone.
+void holdFromPad(host::Input& input, const char* axis, float value, bool& holding) {
+    if (value != 0) {
+        input.holdAxis(axis, value);
+        holding = true;
+    } else if (holding) {
+        input.releaseAxis(axis);
+        holding = false;
     }
 }
 
 constexpr int kMouseTouch = 0;
-constexpr int kFingerBase = 1000;  // finger ids apart from the mouse's
 
 }  // namespace
 
-void forwardToGameInput(const SDL_Event& e, host::Input& input, SDL_Window* window) {
+float withDeadZone(float value, float deadZone) {
+    if (!std::isfinite(value)) return 0;
+    const float a = std::fabs(value);
+    if (a <= deadZone) return 0;
+    const float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
+    return value < 0 ? -scaled : scaled;
+}
+
+float axisValue(Sint16 raw) {
+    return std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+}
+
+PointerSpace pointerSpaceOf(SDL_Window* window, const host::Input& input) {
+    PointerSpace s;
+    if (window) {
+        SDL_GetWindowSize(window, &s.windowWidth, &s.windowHeight);
+        SDL_GL_GetDrawableSize(window, &s.pixelWidth, &s.pixelHeight);
+    }
+    if (s.windowWidth <= 0 || s.windowHeight <= 0 || s.pixelWidth <= 0 || s.pixelHeight <= 0) {
+        s.windowWidth = s.pixelWidth = input.screenWidth();
+        s.windowHeight = s.pixelHeight = input.screenHeight();
+    }
+    return s;
+}
+
+DesktopInput::~DesktopInput() {
+    // After SDL has shut down its pads are gone already.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+void DesktopInput::forward(const SDL_Event& e, host::Input& input, const PointerSpace& space) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return;
             const KeyCode k = keyOf(e.key.keysym.sym);
             if (k == KeyCode::None) return;
-            if (e.type == SDL_KEYDOWN)
+            if (e.type == SDL_KEYDOWN) {
                 input.pressKey(k);
-            else
+                if (k == kControlsKey) input.setOnScreenControls(!input.onScreenControls());
+            } else {
                 input.releaseKey(k);
+            }
             return;
         }
         case SDL_TEXTINPUT:
@@ -72,17 +117,22 @@ void forwardToGameInput(const SDL_Event& e, host::Input& input, SDL_Window* wind
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;  // the finger events carry it
-            float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-            toPixels(window, x, y);
+            const float x = pointsToPixelsX(static_cast<float>(e.button.x), space);
+            const float y = pointsToPixelsY(static_cast<float>(e.button.y), space);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const KeyCode key = e.button.button == SDL_BUTTON_LEFT    ? KeyCode::Mouse0
-                                : e.button.button == SDL_BUTTON_RIGHT ? KeyCode::Mouse1
-                                                                      : KeyCode::Mouse2;
+            KeyCode key = KeyCode::None;
+            switch (e.button.button) {
+                case SDL_BUTTON_LEFT: key = KeyCode::Mouse0; break;
+                case SDL_BUTTON_RIGHT: key = KeyCode::Mouse1; break;
+                case SDL_BUTTON_MIDDLE: key = KeyCode::Mouse2; break;
+                default: return;  // side buttons mean nothing to the game
+            }
+            input.setMousePosition(x, y);
             if (down)
                 input.pressKey(key);
             else
                 input.releaseKey(key);
-            if (e.button.button == SDL_BUTTON_LEFT) {
+            if (key == KeyCode::Mouse0) {
                 if (down)
                     input.touchDown(kMouseTouch, x, y);
                 else
@@ -92,40 +142,190 @@ void forwardToGameInput(const SDL_Event& e, host::Input& input, SDL_Window* wind
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
-            toPixels(window, x, y);
+            const float x = pointsToPixelsX(static_cast<float>(e.motion.x), space);
+            const float y = pointsToPixelsY(static_cast<float>(e.motion.y), space);
             input.setMousePosition(x, y);
-            input.addMouseMotion(static_cast<float>(e.motion.xrel) * 0.1f, -static_cast<float>(e.motion.yrel) * 0.1f);
+            input.addMouseMotion(static_cast<float>(e.motion.xrel) * kMouseAxisScale,
+                                 -static_cast<float>(e.motion.yrel) * kMouseAxisScale);
             if (e.motion.state & SDL_BUTTON_LMASK) input.touchMove(kMouseTouch, x, y);
             return;
         }
-        case SDL_MOUSEWHEEL:
-            input.addScroll(e.wheel.preciseY * 0.1f);
-            return;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            int dw = 0, dh = 0;
-            SDL_GL_GetDrawableSize(window, &dw, &dh);
-            const float x = e.tfinger.x * static_cast<float>(dw), y = e.tfinger.y * static_cast<float>(dh);
-            const int id = kFingerBase + static_cast<int>(e.tfinger.fingerId % 1000);
-            if (e.type == SDL_FINGERDOWN)
-                input.touchDown(id, x, y);
-            else if (e.type == SDL_FINGERMOTION)
-                input.touchMove(id, x, y);
-            else
-                input.touchUp(id, x, y);
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            input.addScroll(notches * kWheelScale);
             return;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            forwardFinger(e.tfinger, e.type, input, space);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closePad(e.cdevice.which);
+            return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focused_ = false;
                 input.releaseAllKeys();
                 input.cancelAllTouches();
+                fingers_.clear();
+                mouseFingerSet_ = false;
+                dropPadState(input);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focused_ = true;
             }
             return;
         default:
             return;
     }
+}
+
+void DesktopInput::forwardFinger(const SDL_TouchFingerEvent& f, Uint32 type, host::Input& input,
+                                 const PointerSpace& space) {
+    touchSeen(input);
+    const FingerKey key{f.touchId, f.fingerId};
+    const float x = f.x * static_cast<float>(space.pixelWidth);
+    const float y = f.y * static_cast<float>(space.pixelHeight);
+    auto it = fingers_.find(key);
+    if (type == SDL_FINGERDOWN && it == fingers_.end()) {
+        // The lowest free number, so ids stay small and a lifted finger's number comes back.
+        std::set<int> used;
+        for (auto& [k, id] : fingers_) used.insert(id);
+        int id = kMouseTouch + 1;
+        while (used.count(id)) ++id;
+        fingers_.emplace(key, id);
+        if (!mouseFingerSet_) {
+            mouseFingerSet_ = true;
+            mouseFinger_ = key;
+        }
+        input.touchDown(id, x, y);
+        return;
+    }
+    if (it == fingers_.end()) return;  // went down before we were listening
+    const int id = it->second;
+    const bool movesMouse = mouseFingerSet_ && !(key < mouseFinger_) && !(mouseFinger_ < key);
+    if (type == SDL_FINGERUP) {
+        fingers_.erase(it);
+        if (movesMouse) mouseFingerSet_ = false;
+        input.touchUp(id, x, y);
+        return;
+    }
+    input.touchMove(id, x, y);
+    if (movesMouse)
+        input.addMouseMotion(f.dx * static_cast<float>(space.windowWidth) * kMouseAxisScale,
+                             -f.dy * static_cast<float>(space.windowHeight) * kMouseAxisScale);
+}
+
+void DesktopInput::touchSeen(host::Input& input) {
+    decided_ = true;
+    if (touchSeen_) return;
+    touchSeen_ = true;
+    input.setOnScreenControls(true);
+}
+
+void DesktopInput::noteTouchDevices(int count, host::Input& input) {
+    if (count > 0) {
+        touchSeen(input);
+        return;
+    }
+    if (!decided_) {
+        decided_ = true;
+        input.setOnScreenControls(false);
+    }
+}
+
+void DesktopInput::update(host::Input& input) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        noteTouchDevices(SDL_GetNumTouchDevices(), input);
+        if (input.cursorVisible() != cursorShown_) {
+            cursorShown_ = input.cursorVisible();
+            SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+        }
+    }
+    if (!padsTried_) {
+        padsTried_ = true;
+        if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        // Pads already plugged in; their "added" events may follow and are ignored then.
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+            for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
+    }
+    // In the background SDL stops reporting the pads; a stick left bent must not keep steering.
+    applyGamepad(focused_ ? readPads() : GamepadReading{}, input);
+}
+
+void DesktopInput::applyGamepad(const GamepadReading& r, host::Input& input) {
+    const float steer = withDeadZone(r.leftX, kStickDeadZone);
+    const float pedals =
+        withDeadZone(r.rightTrigger, kTriggerDeadZone) - withDeadZone(r.leftTrigger, kTriggerDeadZone);
+    holdFromPad(input, "Horizontal", steer, holdingSteer_);
+    holdFromPad(input, "Vertical", pedals, holdingPedals_);
+    auto button = [&](PadButton& b, bool held) {
+        if (held == b.held) return;
+        b.held = held;
+        if (held)
+            input.pressKey(b.key);
+        else
+            input.releaseKey(b.key);
+    };
+    button(handbrake_, r.south);
+    button(backButton_, r.start || r.back);
+}
+
+void DesktopInput::dropPadState(host::Input& input) {
+    holdFromPad(input, "Horizontal", 0, holdingSteer_);
+    holdFromPad(input, "Vertical", 0, holdingPedals_);
+    // Their keys were let go with the rest; a button still down presses again on the next poll.
+    handbrake_.held = false;
+    backButton_.held = false;
+}
+
+void DesktopInput::openPad(int deviceIndex) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || pads_.count(id)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.emplace(id, pad);
+}
+
+void DesktopInput::closePad(SDL_JoystickID instance) {
+    auto it = pads_.find(instance);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+}
+
+GamepadReading DesktopInput::readPads() const {
+    GamepadReading r;
+    for (auto& [id, pad] : pads_) {
+        const float x = axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+        if (std::fabs(x) > std::fabs(r.leftX)) r.leftX = x;
+        r.leftTrigger = std::max(r.leftTrigger, axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+        r.rightTrigger =
+            std::max(r.rightTrigger, axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+        r.south = r.south || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+        r.start = r.start || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);
+        r.back = r.back || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK);
+    }
+    return r;
+}
+
+namespace {
+DesktopInput& windowInput() {
+    static DesktopInput input;
+    return input;
+}
+}  // namespace
+
+void forwardToGameInput(const SDL_Event& event, host::Input& input, SDL_Window* window) {
+    windowInput().forward(event, input, pointerSpaceOf(window, input));
+}
+
+void updateGameInput(host::Input& input) {
+    windowInput().update(input);
 }
 
 }  // namespace platform
