@@ -10,9 +10,11 @@
 #include "game/GameSetup.h"
 #include "game/HeadlessDemo.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
+#include "platform/desktop/DesktopApp.h"
 #include "platform/headless/FileStoreBackend.h"
 
 namespace game {
@@ -23,8 +25,16 @@ const char* kUsage =
     "truckgame: a truck parking and delivery game\n"
     "\n"
     "usage:\n"
-    "  truckgame [--headless] [--store DIR] [--scene NAME] [--data DIR]\n"
-    "                                       play the game (headless: a short demo run)\n"
+    "  truckgame [--scene NAME|FILE.json] [--store DIR] [--data DIR] [--size WxH]\n"
+    "            [--fullscreen] [--stats]\n"
+    "                                       play in a window (default: the test parking level)\n"
+    "  truckgame --headless-demo [--scene NAME|FILE.json] [--store DIR]\n"
+    "                                       drive the truck into the parking spot without a\n"
+    "                                       window and print what happened (also --headless)\n"
+    "  truckgame --screenshot FILE.png [--frames N] [--scene NAME|FILE.json]\n"
+    "            [--scenario SCRIPT] [--size WxH] [--stats]\n"
+    "                                       draw N frames (default 1) without a display and\n"
+    "                                       write the last one; with a script, play it first\n"
     "  truckgame scenario FILE... [--report FILE]\n"
     "                                       play scenario scripts headless and check them\n"
     "  truckgame store dump                 print every key of the preference store\n"
@@ -34,6 +44,9 @@ const char* kUsage =
     "  truckgame scenes check               load every scene strictly and list every error\n"
     "  truckgame --help\n"
     "\n"
+    "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F3 shows\n"
+    "frame time and draw calls, F11 switches fullscreen.\n"
+    "\n"
     "The preference store is in $XDG_DATA_HOME/truckgame (or ~/.local/share/truckgame);\n"
     "--store DIR or TRUCKGAME_STORE point it elsewhere.\n";
 
@@ -42,7 +55,14 @@ struct Options {
     std::string scene;
     std::string data;
     std::string report;
+    std::string screenshot;
+    std::string scenario;
+    int frames = 1;
+    bool framesGiven = false;
+    int width = 1280, height = 720;
     bool headless = false;
+    bool fullscreen = false;
+    bool stats = false;
     std::vector<std::string> rest;
 };
 
@@ -70,8 +90,38 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.data)) return false;
         } else if (a == "--report") {
             if (!value(o.report)) return false;
-        } else if (a == "--headless") {
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--scenario") {
+            if (!value(o.scenario)) return false;
+        } else if (a == "--frames") {
+            std::string n;
+            if (!value(n)) return false;
+            char* end = nullptr;
+            const long v = std::strtol(n.c_str(), &end, 10);
+            if (n.empty() || *end || v < 1 || v > 100000) {
+                error = "--frames needs a whole number from 1 to 100000, not \"" + n + "\"";
+                return false;
+            }
+            o.frames = static_cast<int>(v);
+            o.framesGiven = true;
+        } else if (a == "--size") {
+            std::string wh;
+            if (!value(wh)) return false;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(wh.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720, not \"" + wh + "\"";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--headless" || a == "--headless-demo") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             error = "unknown option " + a;
             return false;
@@ -164,15 +214,46 @@ int scenesCommand(const Options& o) {
     return 0;
 }
 
-// Until the game has a window of its own: drive the test parking level headless and say
-// what happened.
+std::string sceneToPlay(const Options& o) {
+    return o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
+}
+
+// Drives the test parking level without a window and says what happened.
 int headlessDemo(const Options& o) {
     const std::string folder = storeFolder(o);
     auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(folder), dataFolder(o));
-    const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
-    const int code = playHeadlessDemo(*engine, scene);
+    const int code = playHeadlessDemo(*engine, sceneToPlay(o));
     std::printf("  preference store: %s\n", folder.c_str());
     return code;
+}
+
+int windowGame(const Options& o) {
+    auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(storeFolder(o)), dataFolder(o));
+    platform::PlayOptions play;
+    play.scene = sceneToPlay(o);
+    play.stats = o.stats;
+    play.window.width = o.width;
+    play.window.height = o.height;
+    play.window.fullscreen = o.fullscreen;
+    play.window.title = engine->services.application.productName;
+    return platform::playInWindow(*engine, play, std::cout, std::cerr);
+}
+
+int screenshot(const Options& o) {
+    platform::ScreenshotOptions shot;
+    shot.file = o.screenshot;
+    shot.frames = o.frames;
+    shot.scene = sceneToPlay(o);
+    shot.scenario = o.scenario;
+    shot.width = o.width;
+    shot.height = o.height;
+    shot.stats = o.stats;
+    const std::string data = dataFolder(o);
+    // A picture never touches the player's saved game.
+    if (!o.scenario.empty()) host::Log::instance().setEcho(false);
+    return platform::takeScreenshot(
+        [data] { return makeEngine(std::make_unique<host::MemoryStoreBackend>(), data); }, shot, std::cout,
+        std::cerr);
 }
 
 }  // namespace
@@ -194,9 +275,13 @@ int runApp(int argc, char** argv) {
         if (cmd == "scenes") return scenesCommand(o);
         return usageError("unknown command " + cmd);
     }
-    if (!o.headless)
-        std::printf("truckgame: this build has no game window yet; playing the headless demo instead\n");
-    return headlessDemo(o);
+    if (!o.scenario.empty() && o.screenshot.empty())
+        return usageError("--scenario goes with --screenshot (to play a script headless: truckgame scenario FILE)");
+    if (o.framesGiven && o.screenshot.empty()) return usageError("--frames goes with --screenshot");
+    if (!o.screenshot.empty() && o.headless) return usageError("--screenshot and --headless-demo do not go together");
+    if (!o.screenshot.empty()) return screenshot(o);
+    if (o.headless) return headlessDemo(o);
+    return windowGame(o);
 }
 
 }  // namespace game

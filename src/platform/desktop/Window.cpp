@@ -32,8 +32,19 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     close();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const bool explicitDriver = chosen && *chosen;
+    const bool desktopSession = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!options.allowHeadless && !explicitDriver && !desktopSession) {
+        // Without a desktop session only a console's own screen can hold the game; asking
+        // the X11 and Wayland drivers would only add their complaints to the message.
+        videoUp_ = startVideo("kmsdrm");
+        if (!videoUp_) {
+            error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
+    }
     // Offscreen first for tools: no window flashes up and no display is needed.
-    videoUp_ = (options.allowHeadless && !explicitDriver && startVideo("offscreen")) || startVideo(nullptr);
+    if (!videoUp_)
+        videoUp_ = (options.allowHeadless && !explicitDriver && startVideo("offscreen")) || startVideo(nullptr);
     if (!videoUp_) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
@@ -89,6 +100,10 @@ void Window::close() {
     window_ = nullptr;
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp_ = false;
+}
+
+void Window::makeCurrent() {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
 void Window::swap() {

@@ -32,6 +32,8 @@ public:
     void close();
     bool isOpen() const { return window_ != nullptr; }
 
+    // Makes its GL context the current one again (after another window's was).
+    void makeCurrent();
     void swap();
     // The size of what GL draws on, in pixels.
     void drawableSize(int& width, int& height) const;

@@ -53,9 +53,30 @@ Color modulate(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// An image without a picture left at the default white on a control: the author asked for
+// "a button here", not for a white box that its white label would vanish on. It is drawn
+// as the default plate with its pressed and disabled looks.
+bool isBlankPlate(const host::Image& img) {
+    if (!img.sprite.empty() || img.type != host::Image::Type::Simple) return false;
+    const Color c = img.color;
+    if (c.r != 1 || c.g != 1 || c.b != 1 || c.a != 1) return false;
+    for (const auto& comp : img.object().components())
+        if (comp->isActiveAndEnabled() &&
+            (dynamic_cast<const host::Button*>(comp.get()) || dynamic_cast<const host::Toggle*>(comp.get()) ||
+             dynamic_cast<const host::Dropdown*>(comp.get()) || dynamic_cast<const host::InputField*>(comp.get())))
+            return true;
+    return false;
+}
+
+// A graphic of the object's own that the control's plate would hide or clash with.
 bool hasOwnGraphic(const host::Object& o) {
-    for (const auto& c : o.components())
-        if (dynamic_cast<const host::Graphic*>(c.get()) && c->isActiveAndEnabled()) return true;
+    for (const auto& c : o.components()) {
+        auto* g = dynamic_cast<const host::Graphic*>(c.get());
+        if (!g || !c->isActiveAndEnabled()) continue;
+        if (auto* img = dynamic_cast<const host::Image*>(g); img && isBlankPlate(*img)) continue;
+        if (dynamic_cast<const host::Label*>(g)) continue;
+        return true;
+    }
     return false;
 }
 
@@ -393,9 +414,11 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
                 for (const auto& c : o.components()) {
                     auto* sel = dynamic_cast<const host::Selectable*>(c.get());
                     if (!sel || !sel->isActiveAndEnabled()) continue;
-                    if (!dynamic_cast<const host::Button*>(sel) && !dynamic_cast<const host::Dropdown*>(sel) &&
-                        !dynamic_cast<const host::InputField*>(sel))
-                        continue;
+                    const bool plated = dynamic_cast<const host::Button*>(sel) ||
+                                        dynamic_cast<const host::Dropdown*>(sel) ||
+                                        dynamic_cast<const host::InputField*>(sel);
+                    const auto* blank = o.get<host::Image>();
+                    if (!plated && !(blank && blank->isActiveAndEnabled() && isBlankPlate(*blank))) continue;
                     const float a = sel->interactable() ? 1.0f : 0.5f;
                     const float edge = std::max(2.0f / s.sy, std::min(item.rect.width, item.rect.height) * 0.04f);
                     rect(s, item.rect, times(kPlateEdge, 1, a), out);
@@ -412,8 +435,9 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
                 else if (own && owner->isPressed() && dynamic_cast<const host::Image*>(g))
                     tint = Color(0.75f, 0.75f, 0.75f, 1);
             }
-            if (dynamic_cast<const host::Image*>(g))
-                image(s, item, assets, tint, out);
+            if (auto* img = dynamic_cast<const host::Image*>(g)) {
+                if (!isBlankPlate(*img)) image(s, item, assets, tint, out);
+            }
             else if (dynamic_cast<const host::Label*>(g))
                 label(s, item, tint, out);
         } else {
