@@ -44,8 +44,10 @@ const char* kUsage =
     "  truckgame scenes check               load every scene strictly and list every error\n"
     "  truckgame --help\n"
     "\n"
-    "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F3 shows\n"
-    "frame time and draw calls, F11 switches fullscreen.\n"
+    "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F2 shows or\n"
+    "hides the on-screen controls, F3 shows frame time and draw calls, F11 switches fullscreen.\n"
+    "A gamepad steers with the left stick, drives with the triggers (right gas, left brake),\n"
+    "holds the handbrake with A and goes back with Start.\n"
     "\n"
     "The preference store is in $XDG_DATA_HOME/truckgame (or ~/.local/share/truckgame);\n"
     "--store DIR or TRUCKGAME_STORE point it elsewhere.\n";

@@ -15,6 +15,7 @@
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Log.h"
+#include "host/ads/AdService.h"
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneManager.h"
 #include "platform/audio/AudioOutput.h"
@@ -161,6 +162,8 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
     }
     AudioOutput audio;
     if (!audio.open(engine, error)) host::log("no sound: " + error);
+    // No ad network on the desktop: loads succeed and a shown video pays and closes by itself.
+    engine.ads->setAutomatic(true);
 
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
