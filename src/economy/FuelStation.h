@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/Component.h"
+#include "host/PrefKeys.h"
 #include "host/Sequence.h"
 
 namespace host {
@@ -29,7 +30,7 @@ public:
 
     host::Label* totalMoneyText = nullptr;
     int totalMoney = 0;
-    std::string totalMoneyKey = "totalMoneyKey";
+    std::string totalMoneyKey = host::keys::kTotalMoneyKey;
     host::Object* benzinpanel = nullptr;
     host::Object* yetersizbakiye = nullptr;
     host::AudioSource* cash = nullptr;

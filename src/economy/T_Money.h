@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/Component.h"
+#include "host/PrefKeys.h"
 
 namespace host {
 class AudioSource;
@@ -24,7 +25,7 @@ public:
     static constexpr int kDeveloperKeyGift = 1000;
 
     int totalMoney = 0;
-    std::string totalMoneyKey = "totalMoneyKey";
+    std::string totalMoneyKey = host::keys::kTotalMoneyKey;
     host::Label* totalMoneyText = nullptr;
     host::Object* showOfferWindow = nullptr;   // shown by the shop when an item is too dear
     host::Object* reklamlar = nullptr;         // the scene's advertising objects, hidden at start

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/Component.h"
+#include "host/PrefKeys.h"
 
 namespace host {
 class Label;
@@ -16,7 +17,7 @@ class oyunayar : public host::Component {
 public:
     host::Label* totalMoneyText = nullptr;
     int totalMoney = 0;
-    std::string totalMoneyKey = "totalMoneyKey";
+    std::string totalMoneyKey = host::keys::kTotalMoneyKey;
 
     void start() override;
     void UpdateDisplay();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/Component.h"
+#include "host/PrefKeys.h"
 
 namespace host {
 class AudioSource;
@@ -20,7 +21,7 @@ class yardim : public host::Component {
 public:
     host::Label* totalMoneyText = nullptr;
     int totalMoney = 0;
-    std::string totalMoneyKey = "totalMoneyKey";
+    std::string totalMoneyKey = host::keys::kTotalMoneyKey;
     host::Object* benzinpanel = nullptr;
     host::Object* yetersizbakiye = nullptr;
     host::AudioSource* cash = nullptr;

@@ -262,6 +262,9 @@ TEST_F(FuelStationTest, TheFirstTextComesFromTheSceneMoneyKeyUntilStartReadsItsO
     frames(1);
     EXPECT_EQ(copy->totalMoney, 70);
     EXPECT_EQ(copy->totalMoneyText->text, "70 $");
+    call(*copy, "ceza");
+    EXPECT_EQ(prefs().getInt("stationMoney"), 20) << "changes go back under the station's own key";
+    EXPECT_EQ(storedMoney(), 5000);
 }
 
 }  // namespace

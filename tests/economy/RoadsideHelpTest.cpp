@@ -183,6 +183,11 @@ TEST_F(HelpPointTest, StartShowsTheBalanceOfItsOwnKey) {
     frames(1);
     EXPECT_EQ(other->totalMoney, 999999);
     EXPECT_EQ(other->totalMoneyText->text, "999,999 $");
+    other->setTargetVehicle(vehicle);
+    call(*other, "fuelbir");
+    EXPECT_EQ(prefs().getInt("pointMoney"), 999949) << "sales go back under the point's own key";
+    EXPECT_EQ(storedMoney(), 0);
+    EXPECT_EQ(other->totalMoneyText->text, "999,949 $");
 }
 
 // ---- SOS fill-up ----
