@@ -112,7 +112,8 @@ void ParkingManager::update() {
 
 host::Sequence ParkingManager::finishCheck() {
     co_await host::wait::seconds(0.5);
-    if (!isFinish || Score) co_return;
+    // The clock can run out in the half second after parking; a timed-out level stays failed.
+    if (!isFinish || Score || timedOut_) co_return;
     FinisheD = true;
     Score = true;
     score();
@@ -211,6 +212,10 @@ void ParkingManager::TimeDown() {
 }
 
 void ParkingManager::TimeFailed() {
+    // A clock beside the manager keeps counting after the level was scored, and a level may
+    // carry both clocks: the level ends once, with the outcome it reached first.
+    if (FinisheD || timedOut_) return;
+    timedOut_ = true;
     playClip(As, clipLost);
     setShown(timenedmenu, true);
     host::PrefStore& prefs = world().services().prefs();

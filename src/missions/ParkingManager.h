@@ -82,7 +82,7 @@ public:
     void kazabes();
     // One tick of the level clock.
     void TimeDown();
-    // Ends the level as timed out.
+    // Ends the level as timed out; a level already scored or timed out stays as it is.
     void TimeFailed();
     // The time left as the clock shows it ("03:07").
     std::string ReadCurrentTIme() const;
@@ -96,6 +96,7 @@ private:
 
     float endTime = 0;
     host::AudioSource* As = nullptr;
+    bool timedOut_ = false;
 };
 
 }  // namespace game

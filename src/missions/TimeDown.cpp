@@ -30,11 +30,14 @@ void TimeDown::update() {
         if (_text)
             _text->text =
                 // Seconds just below zero before a minute rolls over show as 0, not -1.
-                host::floatText(minutes) + ":" + std::to_string(static_cast<int>(std::floor(std::max(seconds, 0.0f))));
+                host::floatText(minutes) + ":" +
+                std::to_string(static_cast<int>(std::floor(std::max(seconds, 0.0f))));
     }
     if (minutes <= 0 && seconds <= 0) {
         stopped_ = true;
-        if (auto* manager = object().get<ParkingManager>()) manager->TimeFailed();
+        // A manager on its way out (the fifth accident) has already ended the level.
+        auto* manager = object().get<ParkingManager>();
+        if (manager && !manager->destroyed()) manager->TimeFailed();
     }
 }
 

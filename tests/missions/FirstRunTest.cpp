@@ -4,8 +4,11 @@
 #include <map>
 #include <string>
 
+#include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/Services.h"
+#include "host/World.h"
+#include "host/render/Camera.h"
 #include "menus/MainUtility.h"
 #include "missions/FirstRun.h"
 #include "missions/LevelFixture.h"
@@ -81,13 +84,24 @@ TEST_F(MainMenu, SeedsAgainAfterTheStoreIsDeleted) {
     EXPECT_EQ(prefs.entries(), seeded());
 }
 
-TEST_F(MainMenu, FixesQualityAndAspectWhenItOpens) {
+TEST_F(MainMenu, FixesQualityAndTheMainCameraAspectWhenItOpens) {
     host::GraphicsSettings& graphics = engine->services.graphics;
     graphics.setQualityLevel(0);
-    graphics.cameraAspect = 4.0f / 3.0f;
-    openMenu();
+    // The cameras come after the utility in the scene, as a menu scene may order them.
+    auto tree = engine->world.createDetached("MainMenu");
+    tree->add<game::MainUtility>();
+    host::Object* mainCamera = engine->world.createObject("Main Camera", tree.get());
+    mainCamera->setTag(host::Camera::kMainCameraTag);
+    auto* menuCamera = mainCamera->add<host::Camera>();
+    auto* overlayCamera = engine->world.createObject("Overlay Camera", tree.get())->add<host::Camera>();
+    engine->world.attach(std::move(tree));
     EXPECT_EQ(graphics.qualityLevel(), 3);
-    EXPECT_FLOAT_EQ(graphics.cameraAspect, 1.7777778f);
+
+    // A 4:3 window: the device's aspect reaches every camera but the menu's own.
+    graphics.cameraAspect = 4.0f / 3.0f;
+    engine->frame(1 / 60.f);
+    EXPECT_FLOAT_EQ(menuCamera->aspect(), 1.7777778f);
+    EXPECT_FLOAT_EQ(overlayCamera->aspect(), 4.0f / 3.0f);
 }
 
 }  // namespace

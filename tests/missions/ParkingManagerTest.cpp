@@ -309,6 +309,23 @@ TEST_F(LevelClock, TakesAMinuteWhenTheSecondsRunOutAndKeepsTheTextForThatFrame) 
     EXPECT_EQ(pm->_text->text, "00:58");
 }
 
+TEST_F(LevelClock, RunningOutWhileTheParkedLevelWaitsToBeScoredLeavesItFailed) {
+    prefs.setInt(keys::kTruckLevelID, 2);
+    pm->timeLimit = true;
+    pm->seconds = 0.3f;
+    frames(1);
+    pm->parkets();
+    frames(60);
+    EXPECT_EQ(prefs.getInt(keys::kTotalFailed), 1);
+    EXPECT_TRUE(pm->timenedmenu->activeSelf());
+    EXPECT_FALSE(pm->Score);
+    EXPECT_FALSE(pm->FinishMenu->activeSelf());
+    EXPECT_FALSE(prefs.hasKey(keys::kTotalPassed));
+    EXPECT_FALSE(prefs.hasKey(keys::kCoins));
+    EXPECT_FALSE(prefs.hasKey(keys::star(2)));
+    EXPECT_EQ(starts("success"), 0);
+}
+
 TEST_F(LevelClock, DoesNotRunWithoutALimit) {
     pm->minutes = 2;
     frames(600);

@@ -86,5 +86,32 @@ TEST_F(StandAloneClock, AnEmptyClockFailsAtOnceWithZeroText) {
     EXPECT_EQ(prefs.getInt(host::keys::kTotalFailed), 1);
 }
 
+// The level ends once: a clock that runs out after the level was scored, or after the
+// manager's own clock ran out, counts no further failure.
+TEST_F(StandAloneClock, RunningOutAfterTheLevelWasScoredChangesNothing) {
+    clock->minutes = 0;
+    clock->seconds = 1.5f;
+    frames(1);
+    pm->parkets();
+    frames(180);
+    EXPECT_LE(clock->seconds, 0.0f);
+    EXPECT_EQ(prefs.getInt(host::keys::kTotalPassed), 1);
+    EXPECT_TRUE(pm->FinishMenu->activeSelf());
+    EXPECT_FALSE(prefs.hasKey(host::keys::kTotalFailed));
+    EXPECT_FALSE(pm->timenedmenu->activeSelf());
+    EXPECT_EQ(starts("lost"), 0);
+}
+
+TEST_F(StandAloneClock, BesideTheManagersOwnClockTheLevelFailsOnce) {
+    clock->minutes = 0;
+    clock->seconds = 1.5f;
+    pm->timeLimit = true;
+    pm->seconds = 0.5f;
+    frames(180);
+    EXPECT_LE(clock->seconds, 0.0f);
+    EXPECT_EQ(prefs.getInt(host::keys::kTotalFailed), 1);
+    EXPECT_EQ(starts("lost"), 1);
+}
+
 }  // namespace
 }  // namespace missionstest
