@@ -104,6 +104,13 @@ void DesktopInput::forward(const SDL_Event& e, host::Input& input, const Pointer
             const KeyCode k = keyOf(e.key.keysym.sym);
             if (k == KeyCode::None) return;
             if (e.type == SDL_KEYDOWN) {
+                // Ctrl+V (Cmd+V on a Mac) pastes into the field being typed in.
+                if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) && SDL_HasClipboardText()) {
+                    if (char* text = SDL_GetClipboardText()) {
+                        input.typeText(text);
+                        SDL_free(text);
+                    }
+                }
                 input.pressKey(k);
                 if (k == kControlsKey) input.setOnScreenControls(!input.onScreenControls());
             } else {
