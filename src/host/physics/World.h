@@ -192,7 +192,7 @@ private:
                 uint32_t grown = capacity_ * 2;
                 ColliderId* bigger = new ColliderId[grown];
                 std::copy(begin(), end(), bigger);
-                release();
+                if (spilled()) delete[] heap_;
                 heap_ = bigger;
                 capacity_ = grown;
             }

@@ -60,6 +60,23 @@ Record runScript(const WorldSettings& settings) {
         if (i % 4 == 0) toggles.push_back(w.addCollider(car, asTrigger(circle(3))));
         cars.push_back(car);
     }
+    // Tractors with trailers: more parts than a body keeps inline, one of them a sensor.
+    std::vector<BodyId> trucks;
+    std::vector<ColliderId> trailers;
+    for (int i = 0; i < 6; ++i) {
+        float x = rng.next(-40, 40), z = rng.next(-40, 40), yaw = rng.next(-180, 180);
+        BodyId truck = w.createBody(body(BodyType::Dynamic, x, z, yaw, 8000));
+        for (float at : {2.0f, -3.0f, -7.0f}) {
+            ShapeDesc part = box(1.2f, 2);
+            part.offsetZ = at;
+            ColliderId c = w.addCollider(truck, part);
+            if (at == -7.0f) trailers.push_back(c);
+        }
+        ShapeDesc sensor = asTrigger(circle(1.5f));
+        sensor.offsetZ = 5;
+        w.addCollider(truck, sensor);
+        trucks.push_back(truck);
+    }
     std::vector<BodyId> cones;
     for (int i = 0; i < 80; ++i) {
         float x = rng.next(-40, 40), z = rng.next(-40, 40);
@@ -95,8 +112,15 @@ Record runScript(const WorldSettings& settings) {
             ColliderId c = toggles[rng.pick(uint32_t(toggles.size()))];
             w.setColliderEnabled(c, !w.colliderEnabled(c));
         }
+        for (BodyId t : trucks) {
+            float fx = rng.next(-90000, 90000), fz = rng.next(-90000, 90000);
+            if (w.hasBody(t)) w.addForce(t, fx, fz);
+        }
+        if (step == 60) w.removeCollider(trailers[1]);
         if (step == 90) w.destroyBody(cars[20]);
+        if (step == 100) w.destroyBody(trucks[2]);
         if (step == 120) w.setPose(walkers[3], 0, 0, 0, 45);
+        if (step == 130) w.setPose(trucks[4], 10, 0, -10, 30);
         if (step == 150) w.setBodyType(cars[5], BodyType::Kinematic);
         if (step == 200) w.setBodyType(cars[5], BodyType::Dynamic);
         if (step == 210) w.setVelocity(cars[9], 0, 35);

@@ -77,6 +77,35 @@ TEST_F(LotFixture, QueriesSeeChangesMadeBetweenSteps) {
     }
 }
 
+TEST(BodyParts, EveryPartOfABigBodyFollowsIt) {
+    // A road train of six boxes in a row with a pickup zone at the back: more parts than most
+    // bodies have, so the body's part list has to grow.
+    World w;
+    BodyId truck = w.createBody(body(BodyType::Dynamic, 0, 0));
+    std::vector<ColliderId> parts;
+    for (int i = 0; i < 7; ++i) {
+        ShapeDesc part = i == 6 ? asTrigger(circle(1)) : box(1, 1);
+        part.offsetZ = float(i) * 3;
+        parts.push_back(w.addCollider(truck, part));
+    }
+    w.setPose(truck, 100, 0, 0, 0);
+    w.setVelocity(truck, 0, 5);
+    w.step(0.1f);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        WorldShape s = w.colliderShape(parts[i]);
+        EXPECT_NEAR(s.c.x, 100, 1e-4f) << "part " << i;
+        EXPECT_NEAR(s.c.z, float(i) * 3 + 0.5f, 1e-4f) << "part " << i;
+    }
+    w.removeCollider(parts[2]);
+    EXPECT_EQ(w.overlapShape(box(2, 30), Pose{100, 0, 10, 0}),
+              (std::vector<ColliderId>{parts[0], parts[1], parts[3], parts[4], parts[5]}));
+    w.destroyBody(truck);
+    for (ColliderId c : parts) EXPECT_FALSE(w.hasCollider(c)) << "part " << c;
+    QueryFilter all;
+    all.triggers = true;
+    EXPECT_TRUE(w.overlapShape(box(2, 30), Pose{100, 0, 10, 0}, all).empty());
+}
+
 TEST_F(LotFixture, RaycastFindsTheNearestAtTheRayHeight) {
     struct Row {
         std::string name;
