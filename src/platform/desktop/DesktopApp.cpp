@@ -166,6 +166,7 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
     engine.ads->setAutomatic(true);
 
     using Clock = std::chrono::steady_clock;
+    constexpr double kShortestFrame = 1.0 / 144.0;
     const auto started = Clock::now();
     auto last = started;
     long long frames = 0;
@@ -199,6 +200,10 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
         ++frames;
         if (engine.services.application.quitRequested()) running = false;
         if (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(20);
+        // Where the driver refuses vsync the loop would spin as fast as the GPU allows and
+        // drain a phone's or laptop's battery: no frame is shorter than 1/144 s.
+        const double spent = Seconds(Clock::now() - now).count();
+        if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
     audio.close();
     renderer.detach();
