@@ -125,6 +125,10 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["collisions"] = double(city.world.collisionEvents().size());
 }
 
-BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps for every size: contacts die away as a scene ages, so letting the
+// library pick the count (thousands of steps for a small block, hundreds for a large one) would
+// time the sizes at different ages. Each size is timed over the same steps after the same
+// settling.
+BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
