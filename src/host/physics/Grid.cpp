@@ -89,10 +89,39 @@ void Grid::finish(uint32_t firstItem) {
             }
         }
     }
-    for (size_t b = 1; b < buckets; ++b) start_[b] += start_[b - 1];
+    // Running totals, noting the filled buckets on the way without a branch per bucket: which
+    // buckets are filled follows no pattern. The list keeps its largest size; only the first
+    // occupiedCount_ are current.
+    if (occupied_.size() < buckets) occupied_.resize(buckets);
+    {
+        uint32_t* total = start_.data();
+        uint32_t* filled = occupied_.data();
+        uint32_t run = 0, n = 0;
+        for (uint32_t b = 0; b < uint32_t(buckets); ++b) {
+            const uint32_t count = total[b];
+            filled[n] = b;
+            n += count != 0;
+            run += count;
+            total[b] = run;
+        }
+        occupiedCount_ = n;
+    }
     start_[buckets] = uint32_t(entries);
-    keys_.resize(entries);
     items_.resize(entries);
+    if (!wraps_) {
+        // Every bucket is a single cell, so the entries need no keys to tell cells apart.
+        keys_.clear();
+        uint32_t* cursor = start_.data();
+        uint32_t* items = items_.data();
+        const uint32_t* in = bucketOfEntry_.data() + entries;
+        for (uint32_t i = uint32_t(ranges_.size()); i-- > 0;) {
+            const Range& r = ranges_[i];
+            const uint64_t cells = uint64_t(int64_t(r.x1) - r.x0 + 1) * uint64_t(int64_t(r.z1) - r.z0 + 1);
+            for (uint64_t c = 0; c < cells; ++c) items[--cursor[*--in]] = firstItem + i;
+        }
+        return;
+    }
+    keys_.resize(entries);
     {
         uint32_t* cursor = start_.data();
         uint64_t* keys = keys_.data();
@@ -109,7 +138,6 @@ void Grid::finish(uint32_t firstItem) {
             }
         }
     }
-    if (!wraps_) return;
 
     // Buckets shared by several cells: group each cell's entries together (stable, so items stay
     // ascending within a cell). Buckets are short, so insertion sort.

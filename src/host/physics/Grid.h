@@ -60,6 +60,16 @@ public:
     void forEachCell(F&& f, bool alone = true) const {
         const uint32_t least = alone ? 1 : 2;
         const size_t buckets = bucketCount();
+        if (!wraps_) {
+            // One cell per bucket: its place in the window says which.
+            for (size_t b = 0; b < buckets; ++b) {
+                uint32_t i = start_[b], end = start_[b + 1];
+                if (end - i < least) continue;
+                f(layout_.originX + int32_t(uint32_t(b) & maskX_), layout_.originZ + int32_t(uint32_t(b) >> layout_.bitsX),
+                  i, end - i);
+            }
+            return;
+        }
         for (size_t b = 0; b < buckets; ++b) {
             uint32_t i = start_[b], end = start_[b + 1];
             if (end - i < least) continue;
@@ -76,25 +86,35 @@ public:
         }
     }
 
-    // f(cellX, cellZ, firstA, countA, firstB, countB) for every cell occupied in both grids,
-    // which must share a layout. Walks a's cells and looks each up in b, so a should be the
-    // grid with fewer entries or the one rebuilt anyway.
-    template <class F>
-    static void forEachSharedCell(const Grid& a, const Grid& b, F&& f) {
-        if (b.items_.empty()) return;
-        const size_t n = a.keys_.size();
-        for (size_t i = 0; i < n;) {
-            const uint64_t k = a.keys_[i];
-            size_t end = i + 1;
-            while (end < n && a.keys_[end] == k) ++end;
-            uint32_t bucket = b.bucketOf(keyX(k), keyZ(k));
-            uint32_t j = b.start_[bucket], je = b.start_[bucket + 1];
-            while (j < je && b.keys_[j] != k) ++j;
-            uint32_t jr = j;
-            while (jr < je && b.keys_[jr] == k) ++jr;
-            if (jr > j) f(keyX(k), keyZ(k), uint32_t(i), uint32_t(end - i), j, jr - j);
-            i = end;
+    // The buckets holding entries, ascending: occupied()[0] to occupied()[occupiedCount() - 1].
+    const uint32_t* occupied() const { return occupied_.data(); }
+    uint32_t occupiedCount() const { return occupiedCount_; }
+    // The entries of a bucket are entryItems()[bucketBegin(b)] to before bucketBegin(b + 1).
+    uint32_t bucketBegin(uint32_t b) const { return start_[b]; }
+    // The cell of a bucket when no cell wraps.
+    int32_t bucketCellX(uint32_t b) const { return layout_.originX + int32_t(b & maskX_); }
+    int32_t bucketCellZ(uint32_t b) const { return layout_.originZ + int32_t(b >> layout_.bitsX); }
+
+    // The entries filed in one cell: entryItems()[first] to entryItems()[first + count - 1].
+    void findCell(int32_t x, int32_t z, uint32_t& first, uint32_t& count) const {
+        first = count = 0;
+        if (items_.empty()) return;
+        uint32_t b = bucketOf(x, z);
+        uint32_t i = start_[b], end = start_[b + 1];
+        if (!wraps_) {
+            // Without wrapping a bucket holds its own cell only, and cells off the window none.
+            if (uint32_t(x) - uint32_t(layout_.originX) > maskX_ || uint32_t(z) - uint32_t(layout_.originZ) > maskZ_)
+                return;
+            first = i;
+            count = end - i;
+            return;
         }
+        const uint64_t k = key(x, z);
+        while (i < end && keys_[i] != k) ++i;
+        uint32_t run = i;
+        while (run < end && keys_[run] == k) ++run;
+        first = i;
+        count = run - i;
     }
 
     // f(item) for every item filed in a cell the box touches, plus every oversized item.
@@ -107,10 +127,10 @@ public:
         uint64_t cells = uint64_t(int64_t(x1) - x0 + 1) * uint64_t(int64_t(z1) - z0 + 1);
         if (cells > items_.size()) {
             // A query wider than the filed items: walking them all is cheaper than the cells.
-            for (size_t i = 0; i < items_.size(); ++i) {
-                int32_t x = keyX(keys_[i]), z = keyZ(keys_[i]);
-                if (x >= x0 && x <= x1 && z >= z0 && z <= z1) f(items_[i]);
-            }
+            forEachCell([&](int32_t x, int32_t z, uint32_t first, uint32_t count) {
+                if (x < x0 || x > x1 || z < z0 || z > z1) return;
+                for (uint32_t i = first; i < first + count; ++i) f(items_[i]);
+            });
             return;
         }
         for (int32_t z = z0; z <= z1; ++z) {
@@ -121,12 +141,9 @@ public:
     // f(item) for the items filed in one cell.
     template <class F>
     void forEachInCell(int32_t x, int32_t z, F&& f) const {
-        if (items_.empty()) return;
-        uint64_t k = key(x, z);
-        uint32_t b = bucketOf(x, z);
-        for (uint32_t i = start_[b]; i < start_[b + 1]; ++i) {
-            if (keys_[i] == k) f(items_[i]);
-        }
+        uint32_t first, count;
+        findCell(x, z, first, count);
+        for (uint32_t i = first; i < first + count; ++i) f(items_[i]);
     }
 
     const std::vector<uint32_t>& oversized() const { return oversized_; }
@@ -143,9 +160,11 @@ private:
     bool wraps_ = false;
     uint64_t entries_ = 0;
     std::vector<uint32_t> start_;  // per bucket, into keys_/items_; one extra at the end
-    std::vector<uint64_t> keys_;   // cell of each filed entry, in filing order
+    std::vector<uint64_t> keys_;   // cell of each filed entry, kept only when some cell wraps
     std::vector<uint32_t> items_;
     std::vector<uint32_t> oversized_;
+    std::vector<uint32_t> occupied_;
+    uint32_t occupiedCount_ = 0;
     struct Range {
         int32_t x0, x1, z0, z1;
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace host::physics {
@@ -25,6 +26,46 @@ constexpr float kSweepShare = 0.9f;
 constexpr int kSweepMaxSamples = 256;
 constexpr int kSweepRefinements = 5;
 
+
+// Sorts by a 64-bit key, keeping the order of equal keys, in one counting pass per byte in which
+// the keys differ. A comparison sort of keys in no useful order mispredicts about every other
+// branch, which in a large world costs more than the passes. Short lists, where the passes' fixed
+// cost dominates, go to std::sort with less, which must give the same order (unique keys, or
+// ties broken by the order they are listed in).
+template <class T, class Key, class Less>
+void radixSort(std::vector<T>& v, std::vector<T>& scratch, Key key, Less less) {
+    constexpr size_t kShort = 96;
+    const size_t n = v.size();
+    if (n < 2) return;
+    if (n < kShort) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    const uint64_t first = key(v[0]);
+    uint64_t differ = 0;
+    for (const T& x : v) differ |= key(x) ^ first;
+    for (uint32_t shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xff) == 0) continue;
+        uint32_t count[257] = {};
+        for (const T& x : v) ++count[((key(x) >> shift) & 0xff) + 1];
+        for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+        scratch.resize(n);
+        for (const T& x : v) scratch[count[(key(x) >> shift) & 0xff]++] = x;
+        v.swap(scratch);
+    }
+}
+
+// How many pairs ahead the pair loops ask for the memory they will read.
+constexpr size_t kPrefetchAhead = 8;
+
+// A hint to start loading memory that is about to be read; it changes no result.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
 uint32_t keyHigh(uint64_t k) { return uint32_t(k >> 32); }
@@ -485,6 +526,10 @@ World::Proxy World::makeProxy(uint32_t index, uint32_t bodyIndex, const Aabb& bo
     p.collider = index;
     p.body = bodyIndex;
     p.id = c.id;
+    // The same cell size the grids are laid out with.
+    const float inverse = 1.0f / settings_.cellSize;
+    p.cellX = Grid::cellAt(p.box.minX, inverse);
+    p.cellZ = Grid::cellAt(p.box.minZ, inverse);
     p.flags = uint8_t((c.trigger ? kTriggerFlag : 0) |
                       (bodies_[bodyIndex].type == BodyType::Dynamic ? kDynamicFlag : 0));
     return p;
@@ -718,49 +763,89 @@ bool World::ownsPair(int32_t cx, int32_t cz, const Aabb& a, const Aabb& b) const
     return Grid::cellAt(std::max(a.minX, b.minX), inverse) == cx && Grid::cellAt(std::max(a.minZ, b.minZ), inverse) == cz;
 }
 
+bool World::candidateKept(int32_t cx, int32_t cz, const Proxy& a, const Proxy& b) const {
+    // pairWanted and ownsPair without branches: the same comparisons, combined bitwise.
+    const Aabb& p = a.box;
+    const Aabb& q = b.box;
+    int boxes = int(p.minX <= q.maxX) & int(q.minX <= p.maxX) & int(p.minZ <= q.maxZ) & int(q.minZ <= p.maxZ);
+    int heights = int(a.yLo < b.yHi) & int(b.yLo < a.yHi);
+    int triggers = (a.flags & kTriggerFlag) + (b.flags & kTriggerFlag);
+    int kinds = int(triggers == 1) | (int(triggers == 0) & int(((a.flags | b.flags) & kDynamicFlag) != 0));
+    // Cells grow with the coordinate, so the cell of the overlap's low corner is the larger of
+    // the two boxes' low-corner cells.
+    int owned = int(std::max(a.cellX, b.cellX) == cx) & int(std::max(a.cellZ, b.cellZ) == cz);
+    return (boxes & heights & int(a.body != b.body) & kinds & owned) != 0;
+}
+
 void World::findPairs() {
-    pairs_.clear();
     const uint32_t first = staticCount_, end = uint32_t(proxies_.size());
-    // Moving against moving, cell by cell of this step's grid.
+    // One walk over this step's grid, cell by cell: each moving collider against those after it
+    // in the cell, then against the static colliders filed in the same cell. The order pairs are
+    // listed in does not matter: contacts and events are sorted by ids.
+    // In a large world which candidates pass follows no pattern a branch predictor could learn,
+    // so each candidate is written out and kept or not without a branch.
     const std::vector<uint32_t>& items = grid_.entryItems();
-    grid_.forEachCell([&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count) {
-        for (uint32_t i = begin; i + 1 < begin + count; ++i) {
-            const Proxy& a = proxies_[items[i]];
-            for (uint32_t j = i + 1; j < begin + count; ++j) {
-                const Proxy& b = proxies_[items[j]];
-                if (pairWanted(a, b) && ownsPair(cx, cz, a.box, b.box)) pairs_.emplace_back(items[i], items[j]);
+    const std::vector<uint32_t>& statics = staticGrid_.entryItems();
+    const bool anyStatic = !statics.empty();
+    const uint32_t* itemAt = items.data();
+    const uint32_t* staticAt = statics.data();
+    size_t found = 0;
+    auto room = [&](size_t more) {
+        if (pairs_.size() < found + more) pairs_.resize(std::max(found + more, 2 * pairs_.size()));
+    };
+    auto cell = [&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count) {
+        const uint32_t stop = begin + count;
+        uint32_t sBegin = 0, sCount = 0;
+        if (anyStatic) staticGrid_.findCell(cx, cz, sBegin, sCount);
+        room(size_t(count) * (count - 1) / 2 + size_t(count) * sCount);
+        std::pair<uint32_t, uint32_t>* out = pairs_.data();
+        for (uint32_t i = begin; i < stop; ++i) {
+            const uint32_t ia = itemAt[i];
+            const Proxy& a = proxies_[ia];
+            for (uint32_t j = i + 1; j < stop; ++j) {
+                const uint32_t ib = itemAt[j];
+                out[found] = {ia, ib};
+                found += candidateKept(cx, cz, a, proxies_[ib]);
+            }
+            for (uint32_t j = sBegin; j < sBegin + sCount; ++j) {
+                const uint32_t ib = staticAt[j];
+                out[found] = {ia, ib};
+                found += candidateKept(cx, cz, a, proxies_[ib]);
             }
         }
-    }, false);
-    // Moving against static, walking the two grids' cells side by side.
-    const std::vector<uint32_t>& statics = staticGrid_.entryItems();
-    Grid::forEachSharedCell(grid_, staticGrid_,
-                            [&](int32_t cx, int32_t cz, uint32_t mBegin, uint32_t mCount, uint32_t sBegin,
-                                uint32_t sCount) {
-                                for (uint32_t i = mBegin; i < mBegin + mCount; ++i) {
-                                    const Proxy& a = proxies_[items[i]];
-                                    for (uint32_t j = sBegin; j < sBegin + sCount; ++j) {
-                                        const Proxy& b = proxies_[statics[j]];
-                                        if (pairWanted(a, b) && ownsPair(cx, cz, a.box, b.box))
-                                            pairs_.emplace_back(items[i], statics[j]);
-                                    }
-                                }
-                            });
+    };
+    if (!items.empty() && !grid_.wrapped()) {
+        const uint32_t* occupied = grid_.occupied();
+        for (uint32_t n = 0; n < grid_.occupiedCount(); ++n) {
+            const uint32_t b = occupied[n];
+            const uint32_t begin = grid_.bucketBegin(b);
+            cell(grid_.bucketCellX(b), grid_.bucketCellZ(b), begin, grid_.bucketBegin(b + 1) - begin);
+        }
+    } else {
+        grid_.forEachCell(cell);
+    }
     // Colliders too big for the grids meet everything by their boxes.
     const std::vector<uint32_t>& big = grid_.oversized();
     const std::vector<uint32_t>& staticBig = staticGrid_.oversized();
     for (uint32_t o : big) {
         for (uint32_t p = 0; p < end; ++p) {
             if (p == o || (p >= first && p < o && std::binary_search(big.begin(), big.end(), p))) continue;
-            if (pairWanted(proxies_[o], proxies_[p])) pairs_.emplace_back(o, p);
+            if (pairWanted(proxies_[o], proxies_[p])) {
+                room(1);
+                pairs_[found++] = {o, p};
+            }
         }
     }
     for (uint32_t s : staticBig) {
         for (uint32_t p = first; p < end; ++p) {
             if (std::binary_search(big.begin(), big.end(), p)) continue;
-            if (pairWanted(proxies_[s], proxies_[p])) pairs_.emplace_back(p, s);
+            if (pairWanted(proxies_[s], proxies_[p])) {
+                room(1);
+                pairs_[found++] = {p, s};
+            }
         }
     }
+    pairCount_ = found;
 }
 
 void World::narrowphase() {
@@ -768,7 +853,13 @@ void World::narrowphase() {
     triggerPairs_.clear();
     contactKeys_.clear();
     const float margin = settings_.contactMargin;
-    for (auto [i, j] : pairs_) {
+    for (size_t k = 0; k < pairCount_; ++k) {
+        if (k + kPrefetchAhead < pairCount_) {
+            const auto [pi, pj] = pairs_[k + kPrefetchAhead];
+            prefetch(&colliders_[proxies_[pi].collider].shape);
+            prefetch(&colliders_[proxies_[pj].collider].shape);
+        }
+        const auto [i, j] = pairs_[k];
         const Proxy* a = &proxies_[i];
         const Proxy* b = &proxies_[j];
         if ((a->flags | b->flags) & kTriggerFlag) {
@@ -795,9 +886,10 @@ void World::narrowphase() {
             contactKeys_.push_back(key);
         }
     }
-    std::sort(contacts_.begin(), contacts_.end(),
+    // Each pair is listed once, so the keys are unique and the order is the same as any sort's.
+    radixSort(contacts_, contactScratch_, [](const SolverContact& x) { return x.key; },
               [](const SolverContact& x, const SolverContact& y) { return x.key < y.key; });
-    std::sort(contactKeys_.begin(), contactKeys_.end());
+    radixSort(contactKeys_, keyScratch_, [](uint64_t k) { return k; }, std::less<uint64_t>());
 
     for (SolverContact& s : contacts_) {
         const Body& A = bodies_[s.bodyA];
@@ -930,7 +1022,19 @@ bool World::byPair(const TriggerEvent& a, const TriggerEvent& b) {
 void World::updateTriggers() {
     // Everything an event needs is gathered here, in storage order; only then sorted by ids.
     insideNow_.clear();
-    for (auto [t, o] : triggerPairs_) {
+    // The pairs' colliders and bodies lie all over storage in a large world: ask for those of a
+    // few pairs ahead while testing this one.
+    const size_t pairCount = triggerPairs_.size();
+    for (size_t k = 0; k < pairCount; ++k) {
+        if (k + kPrefetchAhead < pairCount) {
+            const auto [pt, po] = triggerPairs_[k + kPrefetchAhead];
+            for (const Proxy* p : {&proxies_[pt], &proxies_[po]}) {
+                prefetch(&colliders_[p->collider]);
+                prefetch(&colliders_[p->collider].desc);
+                prefetch(&bodies_[p->body].user);
+            }
+        }
+        const auto [t, o] = triggerPairs_[k];
         const Proxy& trigger = proxies_[t];
         const Proxy& other = proxies_[o];
         if (overlap(colliders_[trigger.collider].shape, colliders_[other.collider].shape))
@@ -941,7 +1045,9 @@ void World::updateTriggers() {
     insideOrder_.clear();
     for (uint32_t k = 0; k < insideNow_.size(); ++k)
         insideOrder_.emplace_back(pairKey(insideNow_[k].trigger, insideNow_[k].other), k);
-    std::sort(insideOrder_.begin(), insideOrder_.end());
+    // Stable, so records listed twice keep their order as a sort by (key, index) would.
+    radixSort(insideOrder_, insideScratch_, [](const std::pair<uint64_t, uint32_t>& x) { return x.first; },
+              std::less<std::pair<uint64_t, uint32_t>>());
 
     size_t i = 0, j = 0;
     nextInside_.clear();

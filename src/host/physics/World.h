@@ -284,6 +284,7 @@ private:
         uint32_t collider = 0;  // index into colliders_, valid during the step only
         uint32_t body = 0;      // index into bodies_, same
         ColliderId id = kNoCollider;
+        int32_t cellX = 0, cellZ = 0;  // grid cell of the box's low corner
         uint8_t flags = 0;
     };
     struct SolverContact {
@@ -321,6 +322,8 @@ private:
         return triggers == 1 || (triggers == 0 && ((a.flags | b.flags) & kDynamicFlag));
     }
     bool ownsPair(int32_t cellX, int32_t cellZ, const Aabb& a, const Aabb& b) const;
+    // pairWanted(a, b) && ownsPair(cellX, cellZ, a.box, b.box).
+    bool candidateKept(int32_t cellX, int32_t cellZ, const Proxy& a, const Proxy& b) const;
     void rebuildStatic();
     void reorder();
     void moveAndFile(float dt);
@@ -362,7 +365,10 @@ private:
         Pose start;
     };
     std::vector<FastBody> fastBodies_;
+    // Candidate pairs of this step: the first pairCount_ are wanted, the rest is room kept for
+    // the next step.
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+    size_t pairCount_ = 0;
     std::vector<std::pair<uint32_t, uint32_t>> triggerPairs_;
     std::vector<SolverContact> contacts_;
     std::vector<uint64_t> contactKeys_;
@@ -370,6 +376,10 @@ private:
     std::vector<TriggerEvent> insideNow_;
     std::vector<std::pair<uint64_t, uint32_t>> insideOrder_;  // (trigger, other) key, index into insideNow_
     std::vector<uint64_t> nextInside_;
+    // Scratch for sorting the lists above.
+    std::vector<SolverContact> contactScratch_;
+    std::vector<uint64_t> keyScratch_;
+    std::vector<std::pair<uint64_t, uint32_t>> insideScratch_;
     std::vector<uint64_t> prevInside_;  // (trigger, other) pairs inside, sorted
     std::vector<Vec2> corrections_;
     struct ReorderKey {
