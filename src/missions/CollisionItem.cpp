@@ -11,6 +11,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/ui/Label.h"
+#include "missions/AccidentRules.h"
 #include "missions/ParkingManager.h"
 
 namespace game {
@@ -18,20 +19,9 @@ namespace game {
 namespace {
 
 constexpr const char* kPlayerTag = "Player";
-constexpr const char* kManagerTag = "Manager";
 
 void setShown(host::Object* o, bool shown) {
     if (o) o->setActive(shown);
-}
-
-void addOne(host::PrefStore& prefs, const char* key) {
-    prefs.setInt(key, prefs.getInt(key) + 1);
-}
-
-// Accidents count only while the level is still being played: not once it was failed (the
-// manager is destroyed), scored or timed out (the manager switched off).
-bool levelRunning(const ParkingManager* manager) {
-    return manager && !manager->destroyed() && manager->enabled() && !manager->FinisheD;
 }
 
 void freezePlayer(host::World& world) {
@@ -43,8 +33,7 @@ void freezePlayer(host::World& world) {
 }  // namespace
 
 void CollisionItem::awake() {
-    host::Object* managerObject = world().findWithTag(kManagerTag);
-    triggerManager = managerObject ? managerObject->get<ParkingManager>() : nullptr;
+    triggerManager = levelManager(world());
 }
 
 void CollisionItem::onEnable() {

@@ -12,6 +12,7 @@
 #include "host/physics/Collider.h"
 #include "host/render/Light.h"
 #include "host/ui/Label.h"
+#include "missions/AccidentRules.h"
 #include "missions/ParkingManager.h"
 
 namespace game {
@@ -19,20 +20,9 @@ namespace game {
 namespace {
 
 constexpr const char* kPlayerTag = "Player";
-constexpr const char* kManagerTag = "Manager";
 
 void setShown(host::Object* o, bool shown) {
     if (o) o->setActive(shown);
-}
-
-void addOne(host::PrefStore& prefs, const char* key) {
-    prefs.setInt(key, prefs.getInt(key) + 1);
-}
-
-// Accidents count only while the level is still being played: not once it was failed (the
-// manager is destroyed), scored or timed out (the manager switched off).
-bool levelRunning(const ParkingManager* manager) {
-    return manager && !manager->destroyed() && manager->enabled() && !manager->FinisheD;
 }
 
 bool stillInScene(const host::World& world, const host::Component* component) {
@@ -48,8 +38,7 @@ bool stillInScene(const host::World& world, const host::Component* component) {
 }  // namespace
 
 void CollisionItemCar::awake() {
-    host::Object* managerObject = world().findWithTag(kManagerTag);
-    triggerManager = managerObject ? managerObject->get<ParkingManager>() : nullptr;
+    triggerManager = levelManager(world());
 }
 
 void CollisionItemCar::onEnable() {
