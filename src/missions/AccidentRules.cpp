@@ -16,6 +16,8 @@ bool levelRunning(const ParkingManager* manager) {
     return manager && !manager->destroyed() && manager->enabled() && !manager->FinisheD;
 }
 
-void addOne(host::PrefStore& prefs, const char* key) { prefs.setInt(key, prefs.getInt(key) + 1); }
+void addOne(host::PrefStore& prefs, const char* key) {
+    prefs.setInt(key, prefs.getInt(key) + 1);
+}
 
 }  // namespace game
