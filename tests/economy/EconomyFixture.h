@@ -23,6 +23,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/ui/Label.h"
+#include "support/CallByName.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace economytest {
@@ -50,13 +51,8 @@ protected:
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine->frame(dt);
     }
-    // Calls an operation the way a scene button does: by its registered name.
     void call(host::Component& c, const std::string& operation, const Value& arg = Value::none()) {
-        const host::ClassInfo* info = engine->registry.of(c);
-        ASSERT_NE(info, nullptr) << c.typeName() << " is not registered";
-        const host::OperationInfo* op = info->operation(operation);
-        ASSERT_NE(op, nullptr) << c.typeName() << " has no operation " << operation;
-        op->call(c, arg);
+        callByName(engine->registry, c, operation, arg);
     }
 
     Object* panel(const std::string& name, bool shown) {

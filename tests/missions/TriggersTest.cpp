@@ -32,6 +32,7 @@
 #include "missions/ParkingManager.h"
 #include "missions/Statistics.h"
 #include "missions/Timer.h"
+#include "support/CallByName.h"
 #include "missions/TriggersRegistration.h"
 #include "missions/dur.h"
 #include "missions/finishmap.h"
@@ -120,13 +121,8 @@ protected:
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine->frame(dt);
     }
-    // Calls an operation the way a scene button does: by its registered name.
     void call(host::Component& c, const std::string& operation, const Value& arg = Value::none()) {
-        const host::ClassInfo* info = engine->registry.of(c);
-        ASSERT_NE(info, nullptr) << c.typeName() << " is not registered";
-        const host::OperationInfo* op = info->operation(operation);
-        ASSERT_NE(op, nullptr) << c.typeName() << " has no operation " << operation;
-        op->call(c, arg);
+        callByName(engine->registry, c, operation, arg);
     }
 
     ScratchData data;
