@@ -235,10 +235,17 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_stats() {
     const platform::Renderer& r = platform::theGame->renderer();
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "{\"frames\":%lld,\"frameMs\":%.3f,\"drawCalls\":%d,\"width\":%d,\"height\":%d,\"scene\":", 
+                  "{\"frames\":%lld,\"frameMs\":%.3f,\"drawCalls\":%d,\"width\":%d,\"height\":%d,"
+                  "\"time\":%.4f,\"scene\":",
                   platform::theGame->frames(), r.averageFrameTime() * 1000.0f, r.stats().drawCalls, r.outputWidth(),
-                  r.outputHeight());
+                  r.outputHeight(), platform::theGame->engine().world.time().time());
     answer = std::string(buf) + platform::jsonText(platform::theGame->engine().scenes->activeSceneName()) + "}";
     return answer.c_str();
+}
+
+// An int of the game's preference store as the game holds it now (`fallback` when absent).
+EMSCRIPTEN_KEEPALIVE int truckgame_store_int(const char* key, int fallback) {
+    if (!platform::theGame || !key) return fallback;
+    return platform::theGame->engine().prefs->getInt(key, fallback);
 }
 }

@@ -1,0 +1,175 @@
+// The browser build played in Debian's chromium at a phone's size with touch: it starts
+// cleanly and draws, touch drives the truck into the parking spot and the level is scored,
+// a button of the finish menu answers a tap, the progress outlives the browser, and the store
+// survives a damaged record and a full quota.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { Game, openProfile, openIncognito, newProfileDir, startServer, STORE_KEY } = require("./browser.js");
+const { decodePng, brightnessVariance, colourCount } = require("./png.js");
+
+const SHOTS = process.env.TRUCKGAME_WEB_SHOTS || path.join(os.tmpdir(), "truckgame-web-shots");
+fs.mkdirSync(SHOTS, { recursive: true });
+
+let server, url;
+test.before(async () => ({ server, url } = await startServer()));
+test.after(() => server && server.close());
+
+function noErrors(game, when) {
+  assert.deepStrictEqual(game.seen.errors, [], `the page logged errors ${when}:\n${game.seen.lines.join("\n")}`);
+}
+
+test("a level played by touch on a phone is scored and its progress outlives the browser", async (t) => {
+  const profile = newProfileDir();
+  t.after(() => fs.rmSync(profile, { recursive: true, force: true }));
+
+  let context = await openProfile(profile);
+  try {
+    const game = await Game.open(context, url);
+    const stats = await game.stats();
+    assert.strictEqual(stats.scene, "parking", "the game did not start on the test parking level");
+    // The drawing buffer follows the phone's pixels, capped by the quality level.
+    assert.ok(stats.width >= 915 && stats.height >= 412, `the canvas draws at ${stats.width}x${stats.height}`);
+    noErrors(game, "while starting");
+
+    // The picture is the level, not an empty canvas.
+    await game.waitGameSeconds(0.5);
+    const shot = decodePng(await game.screenshot(path.join(SHOTS, "level.png")));
+    const variance = brightnessVariance(shot);
+    assert.ok(variance > 200, `the level's screenshot is blank (brightness variance ${variance.toFixed(1)})`);
+    assert.ok(colourCount(shot) > 50, `the level's screenshot has only ${colourCount(shot)} colours`);
+
+    // The on-screen pedals are shown on a touch screen.
+    for (const control of ["Gas", "Brake", "Left", "Right", "Handbrake"])
+      assert.ok((await game.rect(`Canvas/Controls/${control}`)).shown, `the on-screen ${control} control is not shown`);
+
+    // Gas held by a finger, then the handbrake: into the spot and held there.
+    await game.fingers("touchStart", [{ id: 1, objectPath: "Canvas/Controls/Gas" }]);
+    await game.waitGameSeconds(4.7);
+    await game.fingers("touchEnd", []);
+    await game.fingers("touchStart", [{ id: 2, objectPath: "Canvas/Controls/Handbrake" }]);
+    await game.waitShown("Canvas/Parked", 20000).catch(async (e) => {
+      await game.screenshot(path.join(SHOTS, "not-parked.png"));
+      throw new Error(`the truck driven by touch did not park (${e.message}); see ${SHOTS}/not-parked.png`);
+    });
+    await game.waitShown("Canvas/FinishMenu", 20000);
+    await game.fingers("touchEnd", []);
+    await game.screenshot(path.join(SHOTS, "scored.png"));
+    assert.strictEqual(await game.storeInt("TotalPassed"), 1, "the level was not scored as passed");
+    assert.strictEqual(await game.storeInt("Coins"), 5, "a clean park did not pay 5 coins");
+
+    // Written to the browser's storage within a second, as one versioned record.
+    await game.waitFor("the store record to hold the score", async () => {
+      const e = await game.storedEntries();
+      return e && e.TotalPassed && e.TotalPassed.int === 1;
+    }, 3000);
+    const record = JSON.parse(await game.page.evaluate((k) => localStorage.getItem(k), STORE_KEY));
+    assert.strictEqual(record.format, "truckgame-preferences");
+    assert.strictEqual(record.version, 1);
+
+    // A tap on Retry plays the level again.
+    await game.tap("Canvas/FinishMenu/Retry");
+    await game.waitFor("the level to start again", async () => !(await game.rect("Canvas/FinishMenu")).shown, 10000);
+    noErrors(game, "while playing");
+  } finally {
+    await context.close();
+  }
+
+  // The browser closed and opened again on the same profile: the progress is still there.
+  context = await openProfile(profile);
+  try {
+    const game = await Game.open(context, url);
+    assert.strictEqual(await game.storeInt("TotalPassed"), 1, "the passed level was lost when the browser closed");
+    assert.strictEqual(await game.storeInt("Coins"), 5, "the coins were lost when the browser closed");
+    noErrors(game, "after reopening");
+  } finally {
+    await context.close();
+  }
+});
+
+test("the menu's button deletes the saved data by a tap", async () => {
+  const context = await openIncognito();
+  try {
+    await context.addInitScript(([k]) => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem(k, JSON.stringify({ format: "truckgame-preferences", version: 1,
+          entries: { FirstRun: { int: 3 }, Coins: { int: 40 }, TotalPassed: { int: 3 } } }));
+      }
+    }, [STORE_KEY]);
+    const game = await Game.open(context, url, { query: "?scene=scenes/test/menu.json" });
+    assert.strictEqual(await game.storeInt("Coins"), 40, "the game did not read the stored coins");
+    assert.strictEqual(await game.storeInt("TotalPassed"), 3, "the game did not read the passed levels");
+    await game.tap("Canvas/DeleteData");
+    await game.waitFor("the progress to be deleted", async () => (await game.storeInt("TotalPassed")) === -1, 5000);
+    await game.waitFor("the deletion to reach the browser's storage", async () => {
+      const e = await game.storedEntries();
+      return e && !("TotalPassed" in e) && !("Coins" in e);
+    }, 3000);
+    noErrors(game, "in the menu");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a damaged record is set aside with a log line and the game starts afresh", async () => {
+  const context = await openIncognito();
+  try {
+    const torn = '{\n  "format": "truckgame-preferences",\n  "version": 1,\n  "entries": {\n    "Coins": {"in';
+    await context.addInitScript(([k, v]) => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem(k, v);
+      }
+    }, [STORE_KEY, torn]);
+    const game = await Game.open(context, url);
+    assert.strictEqual(await game.storeInt("Coins", -1), -1, "a value was read back from a torn record");
+    const kept = await game.page.evaluate((k) => {
+      const out = {};
+      for (let i = 0; i < localStorage.length; ++i) {
+        const name = localStorage.key(i);
+        if (name.startsWith(k + ".damaged-")) out[name] = localStorage.getItem(name);
+      }
+      return out;
+    }, STORE_KEY);
+    assert.deepStrictEqual(Object.values(kept), [torn], "the damaged record was not set aside as it was");
+    assert.ok(game.seen.lines.some((l) => l.includes("is damaged") && l.includes(Object.keys(kept)[0])),
+      `no log line names the damaged record:\n${game.seen.lines.join("\n")}`);
+    noErrors(game, "with a damaged record");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a full storage quota is reported on screen, not lost silently", async () => {
+  const context = await openIncognito();
+  try {
+    await context.addInitScript(() => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (k, v) {
+        if (k.startsWith("truckgame/") && window.truckgameFull !== false)
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return set.call(this, k, v);
+      };
+    });
+    const game = await Game.open(context, url, { query: "?scene=scenes/test/menu.json" });
+    // The menu seeds the first run's values, which must be written.
+    const notice = await game.waitFor("the notice that progress was not saved", async () =>
+      game.page.evaluate(() => {
+        const n = document.getElementById("notice");
+        return n && getComputedStyle(n).display !== "none" ? n.textContent : null;
+      }), 5000);
+    assert.strictEqual(notice, "progress could not be saved");
+    assert.ok(game.seen.lines.some((l) => l.includes("quota")), `no log line says the quota is full:\n${game.seen.lines.join("\n")}`);
+    // Room again: the next write goes through and the notice goes away.
+    await game.page.evaluate(() => { window.truckgameFull = false; });
+    await game.waitFor("the notice to go", async () =>
+      game.page.evaluate(() => getComputedStyle(document.getElementById("notice")).display === "none"), 5000);
+    assert.ok((await game.storedEntries()) !== null, "the store was not written once there was room");
+  } finally {
+    await context.close();
+  }
+});
