@@ -1,4 +1,5 @@
-// A plain static server for the browser build: serves one folder, nothing outside it, with
+// A plain static server for the browser build: serves the page, scripts, wasm and data files
+// at the top of one folder (not the rest of the build folder, nor anything outside it), with
 // the types browsers need (application/wasm for streaming compilation).
 "use strict";
 const http = require("http");
@@ -10,9 +11,6 @@ const TYPES = {
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
-  ".json": "application/json",
-  ".png": "image/png",
-  ".css": "text/css; charset=utf-8",
 };
 
 function serve(folder, { host = "127.0.0.1", port = 0 } = {}) {
@@ -27,8 +25,8 @@ function serve(folder, { host = "127.0.0.1", port = 0 } = {}) {
     }
     if (name.endsWith("/")) name += "index.html";
     const file = path.resolve(root, "." + name);
-    if (file !== root && !file.startsWith(root + path.sep)) {
-      res.writeHead(403).end("outside the game's folder");
+    if (path.dirname(file) !== root || !TYPES[path.extname(file)]) {
+      res.writeHead(404, { "Content-Type": "text/plain" }).end("not a file of the game: " + name);
       return;
     }
     fs.stat(file, (err, st) => {
