@@ -46,11 +46,14 @@ test("a level played by touch on a phone is scored and its progress outlives the
     for (const control of ["Gas", "Brake", "Left", "Right", "Handbrake"])
       assert.ok((await game.rect(`Canvas/Controls/${control}`)).shown, `the on-screen ${control} control is not shown`);
 
-    // Gas held by a finger, then the handbrake: into the spot and held there.
-    await game.fingers("touchStart", [{ id: 1, objectPath: "Canvas/Controls/Gas" }]);
+    // Gas held by one finger; a second finger takes the handbrake before the first lets go
+    // of the gas: into the spot and held there.
+    const gas = { id: 1, objectPath: "Canvas/Controls/Gas" };
+    const handbrake = { id: 2, objectPath: "Canvas/Controls/Handbrake" };
+    await game.fingers("touchStart", [gas]);
     await game.waitGameSeconds(4.7);
-    await game.fingers("touchEnd", []);
-    await game.fingers("touchStart", [{ id: 2, objectPath: "Canvas/Controls/Handbrake" }]);
+    await game.fingers("touchStart", [gas, handbrake]);
+    await game.fingers("touchMove", [handbrake]);
     await game.waitShown("Canvas/Parked", 20000).catch(async (e) => {
       await game.screenshot(path.join(SHOTS, "not-parked.png"));
       throw new Error(`the truck driven by touch did not park (${e.message}); see ${SHOTS}/not-parked.png`);
@@ -169,6 +172,36 @@ test("a full storage quota is reported on screen, not lost silently", async () =
     await game.waitFor("the notice to go", async () =>
       game.page.evaluate(() => getComputedStyle(document.getElementById("notice")).display === "none"), 5000);
     assert.ok((await game.storedEntries()) !== null, "the store was not written once there was room");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a stalled page counts as one short frame, and keys reach the game", async () => {
+  const context = await openIncognito();
+  try {
+    const game = await Game.open(context, url);
+    await game.waitGameSeconds(0.3);
+    // The page is busy for a second (as when a tab comes back): the game must not leap.
+    const { gameSeconds, realSeconds } = await game.page.evaluate(async () => {
+      const stats = () => JSON.parse(Module.UTF8ToString(Module._truckgame_stats()));
+      await new Promise((r) => requestAnimationFrame(r));
+      const before = stats().time, start = performance.now();
+      while (performance.now() - start < 1000) { /* busy */ }
+      // The game's frame after the stall, and one more.
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return { gameSeconds: stats().time - before, realSeconds: (performance.now() - start) / 1000 };
+    });
+    assert.ok(realSeconds >= 1, `the stall lasted only ${realSeconds} s`);
+    assert.ok(gameSeconds <= 0.25, `a ${realSeconds.toFixed(2)} s stall moved the game on by ${gameSeconds.toFixed(3)} s`);
+
+    // F2 hides the on-screen controls and shows them again.
+    assert.ok((await game.rect("Canvas/Controls/Gas")).shown, "the controls are not shown on a touch screen");
+    await game.page.keyboard.press("F2");
+    await game.waitFor("F2 to hide the controls", async () => !(await game.rect("Canvas/Controls/Gas")).shown, 3000);
+    await game.page.keyboard.press("F2");
+    await game.waitFor("F2 to show the controls", async () => (await game.rect("Canvas/Controls/Gas")).shown, 3000);
+    noErrors(game, "with keys");
   } finally {
     await context.close();
   }
