@@ -107,11 +107,26 @@ test("the menu's button deletes the saved data by a tap", async () => {
     assert.strictEqual(await game.storeInt("Coins"), 40, "the game did not read the stored coins");
     assert.strictEqual(await game.storeInt("TotalPassed"), 3, "the game did not read the passed levels");
     await game.tap("Canvas/DeleteData");
-    await game.waitFor("the progress to be deleted", async () => (await game.storeInt("TotalPassed")) === -1, 5000);
-    await game.waitFor("the deletion to reach the browser's storage", async () => {
-      const e = await game.storedEntries();
-      return e && !("TotalPassed" in e) && !("Coins" in e);
-    }, 3000);
+    // Caught in the frame that deleted it, before the write-behind; then the page goes to
+    // the background, where no more frames come: it must be written at once.
+    const { before, after } = await game.page.evaluate(async (k) => {
+      const passed = () => Module.ccall("truckgame_store_int", "number", ["string", "number"], ["TotalPassed", -1]);
+      for (let i = 0; i < 200 && passed() !== -1; ++i) await new Promise((r) => requestAnimationFrame(r));
+      Module.pauseMainLoop();
+      const stored = () => localStorage.getItem(k);
+      const before = stored();
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+      document.dispatchEvent(new Event("visibilitychange"));
+      const after = stored();
+      delete document.hidden;
+      delete document.visibilityState;
+      Module.resumeMainLoop();
+      return { before, after };
+    }, STORE_KEY);
+    assert.ok(before && JSON.parse(before).entries.TotalPassed, "the deletion was written before the page was hidden; the test saw no unsaved change");
+    const entries = JSON.parse(after).entries;
+    assert.ok(!("TotalPassed" in entries) && !("Coins" in entries), "the deletion was not written when the page went to the background");
     noErrors(game, "in the menu");
   } finally {
     await context.close();
