@@ -50,7 +50,8 @@ const char* kUsage =
     "holds the handbrake with A and goes back with Start.\n"
     "\n"
     "The preference store is in $XDG_DATA_HOME/truckgame (or ~/.local/share/truckgame);\n"
-    "--store DIR or TRUCKGAME_STORE point it elsewhere.\n";
+    "--store DIR or TRUCKGAME_STORE point it elsewhere. Avatar and number-plate pictures are\n"
+    "read from the Avatar and Plate folders beside it.\n";
 
 struct Options {
     std::string store;
@@ -231,6 +232,8 @@ int headlessDemo(const Options& o) {
 
 int windowGame(const Options& o) {
     auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(storeFolder(o)), dataFolder(o));
+    // The player's own pictures live beside the saved game.
+    useLocalPictureFolders(*engine, storeFolder(o));
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;
