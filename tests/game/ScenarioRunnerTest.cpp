@@ -87,6 +87,33 @@ TEST(ScenarioRunner, UnknownCommandsAndAddressesAreErrorsNamingFileAndLine) {
     }
 }
 
+TEST(ScenarioRunner, EveryCommandTakesExactlyItsWords) {
+    const char* const lines[] = {
+        "expect shown Canvas this is ignored",
+        "scene parking.json extra",
+        "store fresh now",
+        "store set Coins int 5 6",
+        "frame 0.02 0.03",
+        "frames 3 4",
+        "run 1 2",
+        "key press W W",
+        "expect absent Coins too",
+        "expect store Coins == 5 6",
+        "expect log \"x\" \"y\"",
+        "clock advance 5 6",
+        "move @Player 1 2 3 4 5",
+        "call X.Retry 3 4",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string path = writeScript("extra.txt", std::string(line) + "\n");
+        Outcome r = runScripts({path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.output.find(path + ":1: error: unexpected words after the command"), std::string::npos)
+            << r.output;
+    }
+}
+
 TEST(ScenarioRunner, PassingScriptsExitZeroAndCountEveryCheck) {
     const std::string a = writeScript("a.txt", "store set LevelXP int 5\nexpect store LevelXP >= 5\n");
     const std::string b = writeScript("b.txt",

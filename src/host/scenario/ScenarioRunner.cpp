@@ -161,11 +161,25 @@ private:
         out_ << line << "\n";
         failures_.push_back(line);
     }
-    bool need(const std::vector<ScriptWord>& w, std::size_t n, const char* usage) {
-        if (w.size() >= n) return true;
-        error(std::string("usage: ") + usage);
-        return false;
+    // A command takes exactly its own words: one missing or one too many is an error, so a
+    // mistyped check never passes by ignoring half of itself.
+    bool need(const std::vector<ScriptWord>& w, std::size_t least, const char* usage) {
+        return need(w, least, least, usage);
     }
+    bool need(const std::vector<ScriptWord>& w, std::size_t least, std::size_t most, const char* usage) {
+        if (w.size() < least) {
+            error(std::string("usage: ") + usage);
+            return false;
+        }
+        if (w.size() > most) {
+            std::string extra;
+            for (std::size_t i = most; i < w.size(); ++i) extra += (i > most ? " " : "") + w[i].text;
+            error("unexpected words after the command: \"" + extra + "\" (usage: " + usage + ")");
+            return false;
+        }
+        return true;
+    }
+
     std::string resolvePath(const std::string& path) const {
         if (path.empty() || path[0] == '/') return path;
         std::ifstream direct(path);
@@ -276,10 +290,11 @@ private:
 
     // --- commands ---
     void store(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "store fresh | store load FILE | store set KEY int|float|string VALUE")) return;
+        if (!need(w, 2, 5, "store fresh | store load FILE | store set KEY int|float|string VALUE")) return;
         PrefStore& s = *engine_->prefs;
         const std::string& what = w[1].text;
         if (what == "fresh") {
+            if (!need(w, 2, "store fresh")) return;
             s.deleteAll();
         } else if (what == "load") {
             if (!need(w, 3, "store load FILE")) return;
@@ -408,7 +423,7 @@ private:
     }
 
     void call(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "call X.operation [ARG]")) return;
+        if (!need(w, 2, 3, "call X.operation [ARG]")) return;
         if (callObjectOperation(w)) return;
         Component* c = nullptr;
         std::string name;
@@ -417,6 +432,7 @@ private:
         const OperationInfo* op = info ? info->operation(name) : nullptr;
         if (!op) return error(std::string(c->typeName()) + " has no operation \"" + name + "\"");
         Value arg;
+        if (op->arg == ArgKind::None && w.size() > 2) return error("operation " + name + " takes no argument");
         if (op->arg != ArgKind::None) {
             if (w.size() < 3) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
             const FieldKind kind = op->arg == ArgKind::Float ? FieldKind::Float
@@ -445,7 +461,7 @@ private:
         if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component) return false;
         Object* o = t.referredObject();
         if (!o) return false;
-        if (w.size() < 3 || (w[2].text != "true" && w[2].text != "false")) {
+        if (w.size() != 3 || (w[2].text != "true" && w[2].text != "false")) {
             error("SetActive takes true or false");
             return true;
         }
@@ -468,7 +484,7 @@ private:
     }
 
     void move(const std::vector<ScriptWord>& w) {
-        if (!need(w, 3, "move PATH X Y Z [YAW] | move PATH to PATH2")) return;
+        if (!need(w, 3, 6, "move PATH X Y Z [YAW] | move PATH to PATH2")) return;
         Object* o = objectAt(w[1].text);
         if (!o) return;
         if (w[2].text == "to" && !w[2].quoted) {
@@ -479,7 +495,7 @@ private:
             o->setRotation(to->rotation());
             return;
         }
-        if (!need(w, 5, "move PATH X Y Z [YAW]")) return;
+        if (!need(w, 5, 6, "move PATH X Y Z [YAW]")) return;
         double x = 0, y = 0, z = 0, yaw = 0;
         if (!parseNumber(w[2].text, x) || !parseNumber(w[3].text, y) || !parseNumber(w[4].text, z) ||
             (w.size() > 5 && !parseNumber(w[5].text, yaw)))
@@ -514,7 +530,7 @@ private:
     }
 
     void expect(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "expect ...")) return;
+        if (!need(w, 2, 5, "expect ...")) return;
         const std::string& what = w[1].text;
         if (what == "store") return expectStore(w);
         if (what == "absent") {
