@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -39,6 +40,22 @@ bool parseNumber(const std::string& text, double& out) {
     out = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
 }
+
+// A number that a float holds without becoming infinite (a plain conversion of a larger
+// double is undefined).
+bool parseFloat(const std::string& text, float& out) {
+    double n = 0;
+    if (!parseNumber(text, n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(n);
+    return true;
+}
+
+// Limits of the script's time commands: a frame shorter than this would make `run` count
+// frames past any sensible end, and a faster clock than kMaxTimeScale overflows game time.
+constexpr double kMinFrame = 1e-4;
+constexpr double kMaxFrame = 10;
+constexpr double kMaxFrames = 10000000;
+constexpr double kMaxTimeScale = 100;
 
 bool isOperator(const std::string& op) {
     return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
@@ -179,7 +196,6 @@ private:
         }
         return true;
     }
-
     std::string resolvePath(const std::string& path) const {
         if (path.empty() || path[0] == '/') return path;
         std::ifstream direct(path);
@@ -311,8 +327,8 @@ private:
             } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
                        n <= 2147483647.0) {
                 s.setInt(key, static_cast<int32_t>(n));
-            } else if (type == "float" && parseNumber(w[4].text, n)) {
-                s.setFloat(key, static_cast<float>(n));
+            } else if (float f = 0; type == "float" && parseFloat(w[4].text, f)) {
+                s.setFloat(key, f);
             } else {
                 error("store set: \"" + w[4].text + "\" is not " + (type == "int" ? std::string("an int") : "a " + type));
             }
@@ -343,14 +359,16 @@ private:
     void frameTime(const std::vector<ScriptWord>& w) {
         double n = 0;
         if (!need(w, 2, "frame DT")) return;
-        if (!parseNumber(w[1].text, n) || n <= 0 || n > 10) return error("frame time must be a number in (0, 10]");
+        if (!parseNumber(w[1].text, n) || n < kMinFrame || n > kMaxFrame)
+            return error("frame time must be a number from 0.0001 to 10 seconds");
         dt_ = static_cast<float>(n);
     }
 
     void timeScale(const std::vector<ScriptWord>& w) {
         double n = 0;
         if (!need(w, 2, "timescale S")) return;
-        if (!parseNumber(w[1].text, n) || n < 0) return error("time scale must be a number of 0 or more");
+        if (!parseNumber(w[1].text, n) || n < 0 || n > kMaxTimeScale)
+            return error("time scale must be a number from 0 to 100");
         engine_->world.time().setTimeScale(static_cast<float>(n));
     }
 
@@ -359,13 +377,15 @@ private:
         if (!need(w, 2, "run SECONDS")) return;
         if (!parseNumber(w[1].text, seconds) || seconds < 0 || seconds > 36000)
             return error("run: seconds must be a number in [0, 36000]");
-        step(static_cast<int>(std::ceil(seconds / dt_ - 1e-6)));
+        const double count = std::ceil(seconds / dt_ - 1e-6);
+        if (count > kMaxFrames) return error("run: that is more than 10000000 frames at this frame time");
+        step(static_cast<int>(std::max(count, 0.0)));
     }
 
     void frames(const std::vector<ScriptWord>& w) {
         double n = 0;
         if (!need(w, 2, "frames N")) return;
-        if (!parseNumber(w[1].text, n) || n < 0 || std::floor(n) != n || n > 10000000)
+        if (!parseNumber(w[1].text, n) || n < 0 || std::floor(n) != n || n > kMaxFrames)
             return error("frames: N must be a whole number");
         step(static_cast<int>(n));
     }
@@ -389,18 +409,23 @@ private:
     }
 
     void axis(const std::vector<ScriptWord>& w) {
-        double v = 0;
+        float v = 0;
         if (!need(w, 3, "axis NAME VALUE")) return;
-        if (!parseNumber(w[2].text, v)) return error("axis value must be a number");
-        engine_->input->holdAxis(w[1].text, static_cast<float>(v));
+        if (!parseFloat(w[2].text, v)) return error("axis value must be a number within the float range");
+        engine_->input->holdAxis(w[1].text, v);
     }
 
     void touch(const std::vector<ScriptWord>& w) {
-        double id = 0, x = 0, y = 0;
+        double id = 0;
+        float x = 0, y = 0;
         if (!need(w, 5, "touch ID down|move|up X Y")) return;
-        if (!parseNumber(w[1].text, id) || !parseNumber(w[3].text, x) || !parseNumber(w[4].text, y))
-            return error("touch: ID, X and Y must be numbers");
-        Vec3 screen = engine_->ui->referenceToScreen(Vec3(static_cast<float>(x), static_cast<float>(y), 0));
+        // Far outside the canvas is still a place a finger can be reported; a million pixels
+        // out keeps the screen conversion finite.
+        constexpr float kFar = 1e6f;
+        if (!parseNumber(w[1].text, id) || std::floor(id) != id || id < 0 || id > 1000 || !parseFloat(w[3].text, x) ||
+            !parseFloat(w[4].text, y) || std::fabs(x) > kFar || std::fabs(y) > kFar)
+            return error("touch: ID must be a whole number from 0 to 1000, X and Y numbers within 1000000");
+        Vec3 screen = engine_->ui->referenceToScreen(Vec3(x, y, 0));
         const std::string& phase = w[2].text;
         if (phase == "down")
             engine_->input->touchDown(static_cast<int>(id), screen.x, screen.y);
@@ -445,7 +470,8 @@ private:
                                                               arg.kind == Value::Kind::Component ||
                                                               arg.kind == Value::Kind::None)
                               : op->arg == ArgKind::Bool   ? arg.kind == Value::Kind::Bool || arg.isNumber()
-                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool;
+                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool &&
+                                                                 std::fabs(arg.number()) <= std::numeric_limits<float>::max();
             if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
         }
         op->call(*c, arg);
@@ -496,12 +522,12 @@ private:
             return;
         }
         if (!need(w, 5, 6, "move PATH X Y Z [YAW]")) return;
-        double x = 0, y = 0, z = 0, yaw = 0;
-        if (!parseNumber(w[2].text, x) || !parseNumber(w[3].text, y) || !parseNumber(w[4].text, z) ||
-            (w.size() > 5 && !parseNumber(w[5].text, yaw)))
-            return error("move: X, Y, Z and YAW must be numbers");
-        o->setPosition({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
-        if (w.size() > 5) o->setEulerAngles({0, static_cast<float>(yaw), 0});
+        float x = 0, y = 0, z = 0, yaw = 0;
+        if (!parseFloat(w[2].text, x) || !parseFloat(w[3].text, y) || !parseFloat(w[4].text, z) ||
+            (w.size() > 5 && !parseFloat(w[5].text, yaw)))
+            return error("move: X, Y, Z and YAW must be numbers within the float range");
+        o->setPosition({x, y, z});
+        if (w.size() > 5) o->setEulerAngles({0, yaw, 0});
     }
 
     void clock(const std::vector<ScriptWord>& w) {
@@ -512,7 +538,11 @@ private:
             engine_->manualClock.set(t);
         } else if (w[1].text == "advance") {
             double s = 0;
-            if (!parseNumber(w[2].text, s)) return error("clock advance: seconds must be a number");
+            // The clock shows years 1 to 9999; a step past them is a mistake of the script.
+            const double from = static_cast<double>(engine_->manualClock.localNow().toSeconds());
+            const double last = static_cast<double>(DateTime{9999, 12, 31, 23, 59, 59, 0}.toSeconds());
+            if (!parseNumber(w[2].text, s) || from + s < 0 || from + s > last)
+                return error("clock advance: seconds must be a number that keeps the clock within the years 1 to 9999");
             engine_->manualClock.advance(s);
         } else {
             error("clock: expected set or advance");
