@@ -550,7 +550,8 @@ private:
     }
 
     void ad(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "ad load-ok|load-fail|reward|close|show-fail")) return;
+        // Its own check below names the answers, extra words included.
+        if (!need(w, 2, w.size(), "ad load-ok|load-fail|reward|close|show-fail")) return;
         const std::string& what = w[1].text;
         AdAnswer answer;
         if (w.size() != 2 || w[1].quoted || !adAnswerFromWord(what, answer))
