@@ -105,6 +105,14 @@ public:
     // Called every frame with the real-time clock (seconds, any origin, never going backwards).
     void tick(double realSeconds);
     bool dirty() const { return dirty_; }
+    // Why the last write failed ("" after a good one).
+    const std::string& lastError() const { return lastFailure_; }
+    // Gives up on unsaved changes: nothing more is written unless something changes again. For
+    // a command that has told its caller the write failed, so no later retry contradicts it.
+    void abandonChanges() {
+        dirty_ = false;
+        dirtyStamped_ = false;
+    }
 
     // The JSON document of the current contents.
     std::string document() const;
