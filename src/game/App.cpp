@@ -276,6 +276,8 @@ int storeCommand(const Options& o) {
     }
     if (what == "set" && o.rest.size() == 5) {
         const std::string &key = o.rest[2], &type = o.rest[3], &text = o.rest[4];
+        if (!host::PrefStore::validText(key)) return usageError("the key is not valid UTF-8");
+        if (type == "string" && !host::PrefStore::validText(text)) return usageError("the text is not valid UTF-8");
         char* end = nullptr;
         if (type == "int") {
             errno = 0;

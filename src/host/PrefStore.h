@@ -91,10 +91,13 @@ public:
     Type typeOf(const std::string& key) const;
 
     // Writing a key replaces any value of another type. Writing the value a key already holds
-    // changes nothing and schedules no write.
-    void setInt(const std::string& key, int32_t value) { set(key, Value(value)); }
-    void setFloat(const std::string& key, float value) { set(key, Value(value)); }
-    void setString(const std::string& key, std::string value) { set(key, Value(std::move(value))); }
+    // changes nothing and schedules no write. A key or text that is not valid UTF-8 is refused
+    // with a log line (false): the document could only hold it changed, and two keys could
+    // then become one.
+    bool setInt(const std::string& key, int32_t value) { return set(key, Value(value)); }
+    bool setFloat(const std::string& key, float value) { return set(key, Value(value)); }
+    bool setString(const std::string& key, std::string value) { return set(key, Value(std::move(value))); }
+    static bool validText(const std::string& text);
     void deleteKey(const std::string& key);
     void deleteAll();
 
@@ -128,7 +131,7 @@ public:
                               std::string& error);
 
 private:
-    void set(const std::string& key, Value value);
+    bool set(const std::string& key, Value value);
     void markDirty();
     void load();
 

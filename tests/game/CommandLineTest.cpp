@@ -141,6 +141,21 @@ TEST_F(CommandLine, FloatsThatDoNotFitAreRefusedAndRoundingIsNamed) {
     EXPECT_EQ(plain.err, "");
 }
 
+TEST_F(CommandLine, KeysAndTextsThatAreNotUtf8AreRefused) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"store", "set", "k\xff", "int", "1"},
+        {"store", "set", "k\xfe", "int", "2"},
+        {"store", "set", "k", "string", "a\xc3"},
+    };
+    for (auto args : refused) {
+        args.insert(args.begin(), {"--store", store_});
+        const Result r = app(args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find("is not valid UTF-8"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(app({"--store", store_, "store", "dump"}).out, "");
+}
+
 TEST_F(CommandLine, DumpQuotesTextsSoTheyReadBack) {
     ASSERT_EQ(app({"--store", store_, "store", "set", "name", "string", "say \"hi\"\nbye\\"}).exit, 0);
     ASSERT_EQ(app({"--store", store_, "store", "set", "two words", "int", "1"}).exit, 0);
