@@ -221,3 +221,44 @@ test("a stalled page counts as one short frame, and keys reach the game", async 
     await context.close();
   }
 });
+
+test("tilt steers when it is the chosen control scheme, and only then", async () => {
+  // Gravity as the sensor reads it with the screen's right side tipped down by `degrees`
+  // (negative: the left side), for the page's screen angle.
+  const tipped = (angle, degrees) => {
+    const right = { 0: [1, 0], 90: [0, -1], 180: [-1, 0], 270: [0, 1] }[angle];
+    const along = -9.81 * Math.sin((degrees * Math.PI) / 180);
+    return { x: right[0] * along, y: right[1] * along, z: 9.81 * Math.cos((degrees * Math.PI) / 180) };
+  };
+  const steerWith = async (game, degrees) => {
+    const angle = await game.page.evaluate(() => (screen.orientation ? screen.orientation.angle : 0));
+    await game.page.evaluate((g) => window.dispatchEvent(new DeviceMotionEvent("devicemotion", { accelerationIncludingGravity: g })),
+      tipped(angle, degrees));
+    await game.waitGameSeconds(0.1);
+    return game.page.evaluate(() => Module.ccall("truckgame_axis", "number", ["string"], ["Horizontal"]));
+  };
+  for (const scheme of [0, 2]) {
+    const context = await openIncognito();
+    try {
+      await context.addInitScript(([k, s]) => {
+        if (!sessionStorage.getItem("seeded")) {
+          sessionStorage.setItem("seeded", "1");
+          localStorage.setItem(k, JSON.stringify({ format: "truckgame-preferences", version: 1,
+            entries: { FirstRun: { int: 3 }, Controll: { int: s } } }));
+        }
+      }, [STORE_KEY, scheme]);
+      const game = await Game.open(context, url);
+      const right = await steerWith(game, 20), left = await steerWith(game, -20), level = await steerWith(game, 1);
+      if (scheme === 2) {
+        assert.ok(right > 0.5, `tipping the phone right steered ${right}`);
+        assert.ok(left < -0.5, `tipping the phone left steered ${left}`);
+        assert.strictEqual(level, 0, "a phone held nearly level still steers");
+      } else {
+        assert.deepStrictEqual([right, left], [0, 0], "tilt steered though the on-screen buttons are the chosen controls");
+      }
+      noErrors(game, `with control scheme ${scheme}`);
+    } finally {
+      await context.close();
+    }
+  }
+});

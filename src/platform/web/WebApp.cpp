@@ -8,6 +8,7 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/PrefKeys.h"
 #include "host/ads/AdService.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
@@ -85,7 +86,7 @@ public:
         const double measured = (now - last_) / 1000.0;
         last_ = now;
         resize();
-        input_->update(cssScale_);
+        input_->update(cssScale_, engine_->prefs->getInt(host::keys::kControll));
         renderer_->setOutput(0, width_, height_);
         applyScreenSize(engine_->world, width_, height_);
         renderer_->setFrameTime(static_cast<float>(measured));
@@ -241,6 +242,12 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_stats() {
                   r.outputHeight(), platform::theGame->engine().world.time().time());
     answer = std::string(buf) + platform::jsonText(platform::theGame->engine().scenes->activeSceneName()) + "}";
     return answer.c_str();
+}
+
+// An input axis as the game reads it this frame.
+EMSCRIPTEN_KEEPALIVE float truckgame_axis(const char* name) {
+    if (!platform::theGame || !name) return 0;
+    return platform::theGame->engine().input->getAxis(name);
 }
 
 // An int of the game's preference store as the game holds it now (`fallback` when absent).

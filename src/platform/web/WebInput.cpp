@@ -12,6 +12,42 @@
 EM_JS(int, truckgame_has_touch_screen, (), {
     return (navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window) ? 1 : 0;
 });
+
+// Keeps the latest gravity reading of the motion sensor. Where the browser asks the player
+// first (Safari), the question goes with the next tap while tilt is wanted.
+EM_JS(void, truckgame_tilt_listen, (), {
+    var t = {x: NaN, y: NaN, wanted: false, asked: false};
+    Module.truckgameTilt = t;
+    window.addEventListener("devicemotion", function(e) {
+        var g = e.accelerationIncludingGravity;
+        if (!g || g.x === null || g.y === null) return;
+        t.x = g.x;
+        t.y = g.y;
+    });
+    var ask = function() {
+        if (!t.wanted || t.asked) return;
+        var M = window.DeviceMotionEvent;
+        if (!M || typeof M.requestPermission !== "function") return;
+        t.asked = true;
+        M.requestPermission().catch(function() { t.asked = false; });
+    };
+    window.addEventListener("touchend", ask, true);
+    window.addEventListener("click", ask, true);
+});
+
+// Answers 1 with the reading and the screen's angle when there is a reading.
+EM_JS(int, truckgame_tilt_read, (int wanted, float* gx, float* gy, int* angle), {
+    var t = Module.truckgameTilt;
+    if (!t) return 0;
+    t.wanted = !!wanted;
+    if (!wanted || !(t.x === t.x) || !(t.y === t.y)) return 0;
+    HEAPF32[gx >> 2] = t.x;
+    HEAPF32[gy >> 2] = t.y;
+    var a = screen.orientation && typeof screen.orientation.angle === "number" ? screen.orientation.angle
+                                                                              : (window.orientation || 0);
+    HEAP32[angle >> 2] = a | 0;
+    return 1;
+});
 // clang-format on
 
 namespace platform {
@@ -111,6 +147,21 @@ KeyCode keyFromCode(const std::string& code) {
     return KeyCode::None;
 }
 
+float tiltSteer(float gx, float gy, int screenAngle) {
+    // Gravity along the screen's left-to-right axis; the sensor reads it pointing up, so a
+    // right side tipped down reads negative.
+    const int a = ((screenAngle % 360) + 360) % 360;
+    float across = gx;
+    if (a == 90) across = -gy;
+    if (a == 180) across = -gx;
+    if (a == 270) across = gy;
+    constexpr float kGravity = 9.81f;
+    constexpr float kPi = 3.14159265f;
+    const float full = kGravity * std::sin(WebInput::kFullTiltDegrees * kPi / 180.0f);
+    const float steer = std::clamp(-across / full, -1.0f, 1.0f);
+    return padDeadZone(steer, WebInput::kTiltDeadZone);
+}
+
 float padDeadZone(float value, float deadZone) {
     if (!std::isfinite(value)) return 0;
     const float a = std::fabs(value);
@@ -133,6 +184,7 @@ WebInput::WebInput(host::Input& input, std::string canvasSelector) : input_(inpu
     emscripten_set_touchend_callback(c, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(c, this, EM_TRUE, onTouch);
     emscripten_set_blur_callback(kWindow, this, EM_TRUE, onBlur);
+    truckgame_tilt_listen();
     // A touch screen shows the pedals and steering buttons from the start; elsewhere they
     // come with the first touch or F2.
     if (truckgame_has_touch_screen())
@@ -156,9 +208,19 @@ WebInput::~WebInput() {
     emscripten_set_blur_callback(kWindow, nullptr, EM_TRUE, nullptr);
 }
 
-void WebInput::update(float pixelsPerCssPixel) {
+void WebInput::update(float pixelsPerCssPixel, int controlScheme) {
     scale_ = pixelsPerCssPixel > 0 ? pixelsPerCssPixel : 1;
     pads();
+    tilt(controlScheme == kTiltScheme);
+}
+
+void WebInput::tilt(bool wanted) {
+    float gx = 0, gy = 0;
+    int angle = 0;
+    const bool reading = truckgame_tilt_read(wanted ? 1 : 0, &gx, &gy, &angle) != 0;
+    // A gamepad's stick, while it is bent, steers instead.
+    if (holdingSteer_) return;
+    holdFromPad(input_, "Horizontal", reading ? tiltSteer(gx, gy, angle) : 0, holdingTilt_);
 }
 
 void WebInput::letGo() {
@@ -168,6 +230,7 @@ void WebInput::letGo() {
     mouseFingerSet_ = false;
     holdFromPad(input_, "Horizontal", 0, holdingSteer_);
     holdFromPad(input_, "Vertical", 0, holdingPedals_);
+    holdFromPad(input_, "Horizontal", 0, holdingTilt_);
     padHandbrake_ = padBack_ = false;
 }
 

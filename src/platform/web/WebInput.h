@@ -12,7 +12,10 @@
 // - standard-mapped gamepads: left stick steers, right trigger is gas, left trigger brake,
 //   A the handbrake, Start and Back the back button;
 // - the on-screen driving controls shown where the browser has a touch screen (or from the
-//   first touch on), F2 flipping them.
+//   first touch on), F2 flipping them;
+// - tilt steering while the player's control choice ("Controll") is kTiltScheme: the phone
+//   turned like a steering wheel steers, full lock at kFullTiltDegrees, from the browser's
+//   motion sensor (its permission asked on the next tap where the browser wants that).
 // Pointer positions are the canvas's drawing-buffer pixels, x from the left, y from the top.
 #include <map>
 #include <string>
@@ -25,6 +28,10 @@ namespace platform {
 host::KeyCode keyFromCode(const std::string& code);
 // A stick or trigger value with the dead zone around rest cut out and the rest stretched.
 float padDeadZone(float value, float deadZone);
+// Steering from gravity as the motion sensor reads it (m/s², device axes: x to the right edge
+// and y to the top in portrait) with the screen turned `screenAngle` degrees (0, 90, 180,
+// 270): -1 (full left) .. 1 (full right), the lower edge of the screen as the wheel's rim.
+float tiltSteer(float gx, float gy, int screenAngle);
 
 class WebInput {
 public:
@@ -33,6 +40,10 @@ public:
     static constexpr float kTriggerDeadZone = 0.08f;
     static constexpr float kMouseAxisScale = 0.1f;
     static constexpr float kWheelScale = 0.1f;
+    // The control choices: 0 the on-screen buttons, 1 the on-screen steering wheel, 2 tilt.
+    static constexpr int kTiltScheme = 2;
+    static constexpr float kFullTiltDegrees = 30.0f;
+    static constexpr float kTiltDeadZone = 0.08f;
 
     // Listens on the page's window (keys) and on the canvas (pointer, touch).
     WebInput(host::Input& input, std::string canvasSelector);
@@ -40,8 +51,9 @@ public:
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
-    // Once a frame before the engine frame: the gamepads, and CSS pixels to buffer pixels.
-    void update(float pixelsPerCssPixel);
+    // Once a frame before the engine frame: the gamepads, tilt when it is the chosen
+    // control scheme, and CSS pixels to buffer pixels.
+    void update(float pixelsPerCssPixel, int controlScheme);
     // The page went to the background or lost focus: nothing stays held.
     void letGo();
 
@@ -60,6 +72,7 @@ public:
 private:
     void touchSeen();
     void pads();
+    void tilt(bool wanted);
 
     host::Input& input_;
     std::string canvas_;
@@ -69,7 +82,7 @@ private:
     bool mouseFingerSet_ = false;
     long mouseFinger_ = 0;
     float lastFingerX_ = 0, lastFingerY_ = 0;
-    bool holdingSteer_ = false, holdingPedals_ = false;
+    bool holdingSteer_ = false, holdingPedals_ = false, holdingTilt_ = false;
     bool padHandbrake_ = false, padBack_ = false;
 };
 
