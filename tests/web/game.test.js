@@ -46,12 +46,21 @@ test("a level played by touch on a phone is scored and its progress outlives the
     for (const control of ["Gas", "Brake", "Left", "Right", "Handbrake"])
       assert.ok((await game.rect(`Canvas/Controls/${control}`)).shown, `the on-screen ${control} control is not shown`);
 
+    // Sound waits for the player's first touch, as browsers want.
+    await game.page.evaluate(async () => {
+      await Module.truckgameAudio.context.suspend();
+      Module.truckgameAudio.framesPlayed = 0;
+    });
+
     // Gas held by one finger; a second finger takes the handbrake before the first lets go
     // of the gas: into the spot and held there.
     const gas = { id: 1, objectPath: "Canvas/Controls/Gas" };
     const handbrake = { id: 2, objectPath: "Canvas/Controls/Handbrake" };
     await game.fingers("touchStart", [gas]);
     await game.waitGameSeconds(4.7);
+    const sound = await game.page.evaluate(() => ({ state: Module.truckgameAudio.context.state, frames: Module.truckgameAudio.framesPlayed }));
+    assert.strictEqual(sound.state, "running", "the sound did not start with the first touch");
+    assert.ok(sound.frames > 0, "the game's mixer was never asked for sound");
     await game.fingers("touchStart", [gas, handbrake]);
     await game.fingers("touchMove", [handbrake]);
     await game.waitShown("Canvas/Parked", 20000).catch(async (e) => {

@@ -18,6 +18,7 @@ EM_JS(int, truckgame_audio_open, (void* output, int frames), {
         var out = ev.outputBuffer;
         var n = out.length;
         var left = out.getChannelData(0), right = out.getChannelData(1);
+        Module.truckgameAudio.framesPlayed += n;
         var ptr = Module._truckgame_audio_fill(output, n);
         if (!ptr) { left.fill(0); right.fill(0); return; }
         var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);
@@ -32,7 +33,7 @@ EM_JS(int, truckgame_audio_open, (void* output, int frames), {
     ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function(t) {
         window.addEventListener(t, resume, true);
     });
-    Module.truckgameAudio = {context: ctx, node: node, resume: resume};
+    Module.truckgameAudio = {context: ctx, node: node, resume: resume, framesPlayed: 0};
     return ctx.sampleRate | 0;
 });
 
