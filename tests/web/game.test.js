@@ -271,3 +271,42 @@ test("tilt steers when it is the chosen control scheme, and only then", async ()
     }
   }
 });
+
+test("the page says what is wrong: no WebGL2, or a phone held upright", async () => {
+  let context = await openIncognito();
+  try {
+    await context.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : get.call(this, kind, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(url);
+    const text = await page.waitForFunction(() => {
+      const p = document.getElementById("problem");
+      return p && getComputedStyle(p).display !== "none" ? p.innerText : null;
+    }, null, { timeout: 10000 }).then((h) => h.jsonValue());
+    assert.match(text, /cannot run the game/, "no message where WebGL2 is missing");
+    assert.match(text, /WebGL2/, "the message does not say what is missing");
+    assert.ok(!(await page.evaluate(() => !!window.truckgameTimes.firstFrame)), "the game drew without WebGL2");
+  } finally {
+    await context.close();
+  }
+
+  context = await openIncognito();
+  try {
+    const game = await Game.open(context, url);
+    const turnShown = () => game.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    assert.ok(!(await turnShown()), "the turn-your-phone hint shows in landscape");
+    await game.page.setViewportSize({ width: 412, height: 915 });
+    await game.waitFor("the turn-your-phone hint in portrait", turnShown, 3000);
+    await game.page.setViewportSize({ width: 915, height: 412 });
+    await game.waitFor("the hint to go in landscape", async () => !(await turnShown()), 3000);
+    // The drawing buffer followed the window.
+    const s = await game.stats();
+    assert.ok(s.width > s.height, `the canvas is ${s.width}x${s.height} after turning back to landscape`);
+  } finally {
+    await context.close();
+  }
+});
