@@ -1,12 +1,13 @@
 // Figures of the browser build: download sizes (raw and gzip-compressed), the time from
 // navigation to the first drawn frame in headless chromium, and the frame time of the test
 // level there. Build the web preset first; run with
-//   NODE_PATH=/usr/share/nodejs node --no-experimental-fetch bench/web-figures.js [--loads N]
+//   NODE_PATH=/usr/share/nodejs node --no-experimental-fetch bench/web-figures.js [--loads N] [--scale S]
+// (--scale: the phone's device pixel ratio, 2.6 unless given).
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
-const { Game, openIncognito, startServer, BUILD } = require("../tests/web/browser.js");
+const { Game, openIncognito, startServer, BUILD, PHONE } = require("../tests/web/browser.js");
 
 function kb(n) {
   return (n / 1024).toFixed(0).padStart(6) + " KiB";
@@ -18,7 +19,12 @@ function median(xs) {
 }
 
 async function main() {
-  const loads = Number((process.argv.indexOf("--loads") > 0 && process.argv[process.argv.indexOf("--loads") + 1]) || 5);
+  const option = (name, fallback) => {
+    const i = process.argv.indexOf(name);
+    return i > 0 && i + 1 < process.argv.length ? Number(process.argv[i + 1]) : fallback;
+  };
+  const loads = option("--loads", 5);
+  PHONE.deviceScaleFactor = option("--scale", PHONE.deviceScaleFactor);
   let raw = 0, packed = 0;
   console.log("download (first scene: everything below is fetched before it starts)");
   for (const f of ["index.html", "shell.js", "truckgame.js", "truckgame.wasm", "truckgame.data"]) {

@@ -65,7 +65,8 @@ public:
         renderer_->attach(*engine_);
         input_ = std::make_unique<WebInput>(*engine_->input, options_.canvas);
         const std::string& scene = options_.scene;
-        const bool ok = isSceneFile(scene) ? engine_->scenes->loadSceneFile(scene) : engine_->scenes->loadScene(scene);
+        const bool ok =
+            isSceneFile(scene) ? engine_->scenes->loadSceneFile(scene) : engine_->scenes->loadScene(scene);
         if (!ok) {
             error = "the scene \"" + scene + "\" does not load";
             for (const auto& line : engine_->scenes->lastErrors()) error += "\n" + line;
@@ -120,8 +121,9 @@ private:
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
         if (cssW < 1 || cssH < 1) return;
-        const double ratio = std::min(emscripten_get_device_pixel_ratio(),
-                                      static_cast<double>(pixelRatioCap(engine_->services.graphics.qualityLevel())));
+        const double ratio =
+            std::min(emscripten_get_device_pixel_ratio(),
+                     static_cast<double>(pixelRatioCap(engine_->services.graphics.qualityLevel())));
         const double r = std::max(ratio, 0.5);
         const int w = std::max(1, static_cast<int>(cssW * r + 0.5));
         const int h = std::max(1, static_cast<int>(cssH * r + 0.5));
@@ -222,7 +224,8 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_ui_rect(const char* path) {
     const host::Vec3 bottomRight = canvas->canvasToScreen({r.x + r.width, r.y, 0});
     const float s = platform::theGame->cssScale();
     char buf[256];
-    std::snprintf(buf, sizeof buf, "{\"found\":true,\"shown\":%s,\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f}",
+    std::snprintf(buf, sizeof buf,
+                  "{\"found\":true,\"shown\":%s,\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f}",
                   o->activeInHierarchy() ? "true" : "false", topLeft.x / s, topLeft.y / s,
                   (bottomRight.x - topLeft.x) / s, (bottomRight.y - topLeft.y) / s);
     answer = buf;
@@ -238,9 +241,10 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_stats() {
     std::snprintf(buf, sizeof buf,
                   "{\"frames\":%lld,\"frameMs\":%.3f,\"drawCalls\":%d,\"width\":%d,\"height\":%d,"
                   "\"time\":%.4f,\"scene\":",
-                  platform::theGame->frames(), r.averageFrameTime() * 1000.0f, r.stats().drawCalls, r.outputWidth(),
-                  r.outputHeight(), platform::theGame->engine().world.time().time());
-    answer = std::string(buf) + platform::jsonText(platform::theGame->engine().scenes->activeSceneName()) + "}";
+                  platform::theGame->frames(), r.averageFrameTime() * 1000.0f, r.stats().drawCalls,
+                  r.outputWidth(), r.outputHeight(), platform::theGame->engine().world.time().time());
+    answer =
+        std::string(buf) + platform::jsonText(platform::theGame->engine().scenes->activeSceneName()) + "}";
     return answer.c_str();
 }
 

@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -86,7 +88,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
     WebInput::FingerEvent what = WebInput::FingerEvent::Move;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) what = WebInput::FingerEvent::Start;
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) what = WebInput::FingerEvent::End;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+        what = WebInput::FingerEvent::End;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -120,7 +123,8 @@ KeyCode keyFromCode(const std::string& code) {
         return static_cast<KeyCode>(code[5]);
     if (code.size() == 7 && code.compare(0, 6, "Numpad") == 0 && code[6] >= '0' && code[6] <= '9')
         return static_cast<KeyCode>(code[6]);
-    if ((code.size() == 2 || code.size() == 3) && code[0] == 'F' && std::isdigit(static_cast<unsigned char>(code[1]))) {
+    if ((code.size() == 2 || code.size() == 3) && code[0] == 'F' &&
+        std::isdigit(static_cast<unsigned char>(code[1]))) {
         const int n = std::atoi(code.c_str() + 1);
         if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
     }
@@ -129,17 +133,28 @@ KeyCode keyFromCode(const std::string& code) {
         KeyCode key;
     };
     static const Named kNamed[] = {
-        {"Backspace", KeyCode::Backspace},      {"Tab", KeyCode::Tab},
-        {"Enter", KeyCode::Return},             {"NumpadEnter", KeyCode::Return},
-        {"Escape", KeyCode::Escape},            {"BrowserBack", KeyCode::Escape},
-        {"Space", KeyCode::Space},              {"Delete", KeyCode::Delete},
-        {"ArrowUp", KeyCode::UpArrow},          {"ArrowDown", KeyCode::DownArrow},
-        {"ArrowRight", KeyCode::RightArrow},    {"ArrowLeft", KeyCode::LeftArrow},
-        {"Insert", KeyCode::Insert},            {"Home", KeyCode::Home},
-        {"End", KeyCode::End},                  {"PageUp", KeyCode::PageUp},
-        {"PageDown", KeyCode::PageDown},        {"ShiftRight", KeyCode::RightShift},
-        {"ShiftLeft", KeyCode::LeftShift},      {"ControlRight", KeyCode::RightControl},
-        {"ControlLeft", KeyCode::LeftControl},  {"AltRight", KeyCode::RightAlt},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"Enter", KeyCode::Return},
+        {"NumpadEnter", KeyCode::Return},
+        {"Escape", KeyCode::Escape},
+        {"BrowserBack", KeyCode::Escape},
+        {"Space", KeyCode::Space},
+        {"Delete", KeyCode::Delete},
+        {"ArrowUp", KeyCode::UpArrow},
+        {"ArrowDown", KeyCode::DownArrow},
+        {"ArrowRight", KeyCode::RightArrow},
+        {"ArrowLeft", KeyCode::LeftArrow},
+        {"Insert", KeyCode::Insert},
+        {"Home", KeyCode::Home},
+        {"End", KeyCode::End},
+        {"PageUp", KeyCode::PageUp},
+        {"PageDown", KeyCode::PageDown},
+        {"ShiftRight", KeyCode::RightShift},
+        {"ShiftLeft", KeyCode::LeftShift},
+        {"ControlRight", KeyCode::RightControl},
+        {"ControlLeft", KeyCode::LeftControl},
+        {"AltRight", KeyCode::RightAlt},
         {"AltLeft", KeyCode::LeftAlt},
     };
     for (const Named& n : kNamed)
@@ -170,7 +185,8 @@ float padDeadZone(float value, float deadZone) {
     return value < 0 ? -scaled : scaled;
 }
 
-WebInput::WebInput(host::Input& input, std::string canvasSelector) : input_(input), canvas_(std::move(canvasSelector)) {
+WebInput::WebInput(host::Input& input, std::string canvasSelector)
+    : input_(input), canvas_(std::move(canvasSelector)) {
     const char* c = canvas_.c_str();
     emscripten_set_keydown_callback(kWindow, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(kWindow, this, EM_TRUE, onKey);
@@ -260,10 +276,17 @@ bool WebInput::key(bool down, const char* code, const char* typed, bool ctrl, bo
 bool WebInput::mouseButton(bool down, int button, float cssX, float cssY) {
     KeyCode key = KeyCode::None;
     switch (button) {
-        case 0: key = KeyCode::Mouse0; break;
-        case 1: key = KeyCode::Mouse2; break;  // the browser's 1 is the middle button
-        case 2: key = KeyCode::Mouse1; break;
-        default: return EM_FALSE;
+        case 0:
+            key = KeyCode::Mouse0;
+            break;
+        case 1:
+            key = KeyCode::Mouse2;
+            break;  // the browser's 1 is the middle button
+        case 2:
+            key = KeyCode::Mouse1;
+            break;
+        default:
+            return EM_FALSE;
     }
     const float x = cssX * scale_, y = cssY * scale_;
     input_.setMousePosition(x, y);
@@ -325,7 +348,8 @@ void WebInput::finger(FingerEvent what, const Point& p) {
     }
     input_.touchMove(id, x, y);
     if (movesMouse) {
-        input_.addMouseMotion((p.cssX - lastFingerX_) * kMouseAxisScale, -(p.cssY - lastFingerY_) * kMouseAxisScale);
+        input_.addMouseMotion((p.cssX - lastFingerX_) * kMouseAxisScale,
+                              -(p.cssY - lastFingerY_) * kMouseAxisScale);
         lastFingerX_ = p.cssX;
         lastFingerY_ = p.cssY;
     }
@@ -344,10 +368,12 @@ void WebInput::pads() {
         const int count = emscripten_get_num_gamepads();
         for (int i = 0; i < count; ++i) {
             EmscriptenGamepadEvent pad;
-            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected)
+                continue;
             // Only the standard layout says which button is which.
             if (std::strcmp(pad.mapping, "standard") != 0) continue;
-            if (pad.numAxes > 0 && std::fabs(pad.axis[0]) > std::fabs(leftX)) leftX = static_cast<float>(pad.axis[0]);
+            if (pad.numAxes > 0 && std::fabs(pad.axis[0]) > std::fabs(leftX))
+                leftX = static_cast<float>(pad.axis[0]);
             if (pad.numButtons > 9) {
                 leftTrigger = std::max(leftTrigger, static_cast<float>(pad.analogButton[6]));
                 rightTrigger = std::max(rightTrigger, static_cast<float>(pad.analogButton[7]));

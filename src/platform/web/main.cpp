@@ -26,7 +26,8 @@ constexpr const char* kFontFolder = "/fonts";
 
 // A scene file must stay inside the data folder whatever the address says.
 bool safeScenePath(const std::string& s) {
-    return !s.empty() && s[0] != '/' && s.find("..") == std::string::npos && s.find('\\') == std::string::npos;
+    return !s.empty() && s[0] != '/' && s.find("..") == std::string::npos &&
+           s.find('\\') == std::string::npos;
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ int main() {
         scene.clear();
     }
     if (scene.empty()) scene = "scenes/test/parking.json";
-    if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0) scene = std::string(kDataFolder) + "/" + scene;
+    if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0)
+        scene = std::string(kDataFolder) + "/" + scene;
 
     auto engine = game::makeEngine(std::make_unique<platform::WebStoreBackend>(), kDataFolder);
     platform::WebOptions options;
