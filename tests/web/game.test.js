@@ -310,3 +310,36 @@ test("the page says what is wrong: no WebGL2, or a phone held upright", async ()
     await context.close();
   }
 });
+
+test("a gamepad steers, drives and lets go when it rests", async () => {
+  const context = await openIncognito();
+  try {
+    // A standard-mapped pad whose state the test sets.
+    await context.addInitScript(() => {
+      const pad = { id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+    const game = await Game.open(context, url);
+    const axes = () => game.page.evaluate(() => ["Horizontal", "Vertical"].map((a) =>
+      Module.ccall("truckgame_axis", "number", ["string"], [a])));
+    const setPad = async (f) => {
+      await game.page.evaluate(f);
+      await game.waitGameSeconds(0.1);
+    };
+    await setPad(() => { testPad.axes[0] = -0.8; testPad.buttons[7].value = 1; testPad.timestamp++; });
+    const [steer, pedals] = await axes();
+    assert.ok(steer < -0.6, `the left stick pushed left steered ${steer}`);
+    assert.ok(pedals > 0.9, `the right trigger pulled gave ${pedals} gas`);
+    await setPad(() => { testPad.axes[0] = 0.1; testPad.buttons[7].value = 0; testPad.buttons[6].value = 1; testPad.timestamp++; });
+    const [rest, reverse] = await axes();
+    assert.strictEqual(rest, 0, "a stick inside its dead zone still steers");
+    assert.ok(reverse < -0.9, `the left trigger pulled gave ${reverse}, not brake`);
+    await setPad(() => { testPad.buttons[6].value = 0; testPad.timestamp++; });
+    assert.deepStrictEqual(await axes(), [0, 0], "the pad at rest still holds the axes");
+    noErrors(game, "with a gamepad");
+  } finally {
+    await context.close();
+  }
+});
