@@ -17,7 +17,7 @@ const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.6, h
 
 const LAUNCH_ARGS = [
   "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
-  "--no-first-run", "--no-default-browser-check",
+  "--no-first-run", "--no-default-browser-check", "--disable-dev-shm-usage",
   // As on a phone: sound starts only from a gesture of the player's.
   "--autoplay-policy=user-gesture-required",
 ];
