@@ -343,3 +343,27 @@ test("a gamepad steers, drives and lets go when it rests", async () => {
     await context.close();
   }
 });
+
+test("the picture comes back after the GPU takes the WebGL context away", async () => {
+  const context = await openIncognito();
+  try {
+    const game = await Game.open(context, url);
+    await game.waitGameSeconds(0.3);
+    await game.page.evaluate(() => {
+      const gl = document.getElementById("canvas").getContext("webgl2");
+      window.testLoseContext = gl.getExtension("WEBGL_lose_context");
+      window.testLoseContext.loseContext();
+    });
+    await game.waitFor("the loss to be logged", async () => game.seen.lines.some((l) => l.includes("lost its WebGL context")), 5000);
+    await game.page.evaluate(() => window.testLoseContext.restoreContext());
+    await game.waitFor("the context to come back", async () => game.seen.lines.some((l) => l.includes("context is back")), 5000);
+    await game.waitGameSeconds(0.5);
+    const shot = decodePng(await game.screenshot(path.join(SHOTS, "restored.png")));
+    assert.ok(brightnessVariance(shot) > 200 && colourCount(shot) > 50, "the level is not drawn again after the context came back");
+    assert.ok((await game.stats()).drawCalls > 0, "nothing is drawn after the context came back");
+    const errors = game.seen.errors.filter((e) => !/CONTEXT_LOST|context lost/i.test(e));
+    assert.deepStrictEqual(errors, [], `the page logged errors around the lost context:\n${game.seen.lines.join("\n")}`);
+  } finally {
+    await context.close();
+  }
+});

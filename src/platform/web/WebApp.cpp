@@ -77,6 +77,10 @@ public:
         // No ad network in the browser build: loads succeed and a shown video pays by itself.
         engine_->ads->setAutomatic(true);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::onVisibility);
+        emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), this, EM_FALSE,
+                                                 &WebGame::onContextLost);
+        emscripten_set_webglcontextrestored_callback(options_.canvas.c_str(), this, EM_FALSE,
+                                                     &WebGame::onContextRestored);
         truckgame_listen_page_hide();
         last_ = emscripten_get_now();
         return true;
@@ -110,6 +114,29 @@ public:
     const Renderer& renderer() const { return *renderer_; }
 
 private:
+    // Phones take the GPU back from pages in the background. Taking the event lets the
+    // browser give the context back; the game plays on meanwhile and its picture is drawn
+    // again from scratch once it is back.
+    static EM_BOOL onContextLost(int, const void*, void*) {
+        host::log("the page lost its WebGL context; waiting for it to come back");
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onContextRestored(int, const void*, void* self) {
+        static_cast<WebGame*>(self)->rebuildRenderer();
+        return EM_TRUE;
+    }
+
+    void rebuildRenderer() {
+        emscripten_webgl_make_context_current(context_);
+        // The old renderer's GL names belonged to the lost context: deleting them is harmless.
+        renderer_->detach();
+        renderer_ = std::make_unique<Renderer>(options_.fontFolder);
+        renderer_->setOutput(0, width_, height_);
+        renderer_->attach(*engine_);
+        host::log("the WebGL context is back; the picture is drawn again");
+    }
+
     static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         if (e->hidden) static_cast<WebGame*>(self)->hidden();
         return EM_FALSE;
