@@ -4,6 +4,7 @@
 
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
+#include "game/Pictures.h"
 #include "game/SceneNotice.h"
 #include "game/Sounds.h"
 #include "host/Files.h"
@@ -45,6 +46,7 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addPictures(engine.assets);
 }
 
 void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
