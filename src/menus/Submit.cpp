@@ -66,8 +66,10 @@ host::Sequence Submit::begin() {
     files.createFolder(avatarPath);
     const std::vector<std::string> found = files.listFiles(avatarPath);
     if (found.empty()) co_return;
-    auto picture = files.loadPicture(host::FileService::kScheme + found.front());
-    co_await host::wait::until([picture] { return picture->isDone(); });
+    const std::string address = std::string(host::FileService::kScheme) + found.front();
+    std::shared_ptr<host::PictureLoad> picture = files.loadPicture(address);
+    const host::PictureLoad* loading = picture.get();
+    co_await host::wait::until([loading] { return loading->isDone(); });
     // A file that is not a picture leaves the built-in avatars (the service logged why).
     if (picture->failed()) co_return;
     for (host::Image* image : avatarImage)

@@ -185,7 +185,8 @@ TEST_F(SuccessTest, ContinueRaisesTheLevelIndexWhateverItWasAndReloads) {
     EXPECT_EQ(scenes.activeSceneName(), "harita1");
     // Map 1 has three levels: its last one is shown, and the log says why.
     EXPECT_TRUE(world.find("Levels/Level2")->activeSelf());
-    EXPECT_TRUE(host::Log::instance().contains("level 5 is not one of the 3 levels of this map: showing level 2"));
+    EXPECT_TRUE(
+        host::Log::instance().contains("level 5 is not one of the 3 levels of this map: showing level 2"));
 
     make();
     call(*success, "Continuemap2");
@@ -198,8 +199,10 @@ TEST_F(SuccessTest, EachActionLoadsItsScene) {
         const char* op;
         const char* scene;
         const char* text;
-    } cases[] = {{"Retry", "harita1", "Loading..."}, {"Exit", "Garage", "Loading..."},
-                 {"anamenu", "Garage", ""},         {"oyungir", "Garage", ""},
+    } cases[] = {{"Retry", "harita1", "Loading..."},
+                 {"Exit", "Garage", "Loading..."},
+                 {"anamenu", "Garage", ""},
+                 {"oyungir", "Garage", ""},
                  {"Continueson", "Garage", "Loading..."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);

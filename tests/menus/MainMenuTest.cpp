@@ -37,8 +37,8 @@ TEST_F(MainMenuTest, QualityPresetsOfTheMenuAndOfTheResultsPanelDiffer) {
         host::Component* c;
         const char* op;
         int level;
-    } cases[] = {{menu, "yuksek", 4}, {results, "yuksek", 3}, {menu, "orta", 2},
-                 {results, "orta", 2}, {menu, "dusuk", 0},  {results, "dusuk", 0}};
+    } cases[] = {{menu, "yuksek", 4},  {results, "yuksek", 3}, {menu, "orta", 2},
+                 {results, "orta", 2}, {menu, "dusuk", 0},     {results, "dusuk", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.c->typeName()) + "." + c.op);
         call(*c.c, c.op);

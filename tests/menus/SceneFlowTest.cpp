@@ -27,7 +27,8 @@ TEST_F(SceneFlowTest, LoadingScreenCountsUpThenSwitchesDirectly) {
             seen.push_back(text->text);
     }
     const std::vector<std::string> expected = {"Loading progress: 0%", "Loading progress: 25%",
-                                               "Loading progress: 50%", "Loading progress: 75%", "MAPS LOADING..."};
+                                               "Loading progress: 50%", "Loading progress: 75%",
+                                               "MAPS LOADING..."};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(scenes.activeSceneName(), "harita1");
     EXPECT_TRUE(host::Log::instance().contains("Pro :0"));
@@ -92,7 +93,8 @@ TEST_F(SceneFlowTest, LevelActivationShowsOneLevelAndTheNearestEndOutsideTheList
                 map2 ? holder->add<game::Levelloaderiki>() : holder->add<game::LevelLoader>();
             loader->Levels = levels;
             holder->setActive(true);
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(levels[static_cast<std::size_t>(k)]->activeSelf(), k == c.shown);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(levels[static_cast<std::size_t>(k)]->activeSelf(), k == c.shown);
             EXPECT_EQ(host::Log::instance().lines().size(), c.logged ? 1u : 0u);
             world.destroy(holder);
             for (auto* l : levels) world.destroy(l);
