@@ -8,7 +8,7 @@ namespace game {
 
 void MainMenu::LoadLevel(const std::string& name) {
     show(Loading, true);
-    switchScene(world(), name);
+    if (!switchScene(world(), name)) show(Loading, false);
 }
 
 void MainMenu::Exit() {

@@ -66,7 +66,7 @@ void MainUtility::ToggleObject(host::Object* target) {
 
 void MainUtility::LoadLevel(const std::string& name) {
     show(Loading, true);
-    switchSceneWhenLoaded(world(), name);
+    if (!switchSceneWhenLoaded(world(), name)) show(Loading, false);
 }
 
 void MainUtility::OpenURL(const std::string& val) {

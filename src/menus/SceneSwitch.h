@@ -1,7 +1,8 @@
 #pragma once
 // The scene switches the menus use, through the host's scene manager. A switch that is
 // refused (an unknown name, a scene that does not load) keeps the current scene; the manager
-// logs why and the game shows it on screen.
+// logs why and the game shows it on screen, and the menus take their loading overlays away
+// again so the player is not left in front of one.
 #include <memory>
 #include <string>
 

@@ -107,7 +107,7 @@ void Submit::SubmitPlayer() {
 void Submit::LoadLevel(const std::string& name) {
     world().services().prefs().setInt(host::keys::kStartMenu, kDone);
     show(Loading, true);
-    switchSceneWhenLoaded(world(), name);
+    if (!switchSceneWhenLoaded(world(), name)) show(Loading, false);
 }
 
 void Submit::Exit() {

@@ -32,7 +32,8 @@ void mapkontrol::choose(int map) {
         return;
     }
     show(loading, true);
-    switchSceneWhenLoaded(world(), "harita" + std::to_string(map));
+    // A map that cannot be loaded takes the overlay away again; the game says why on screen.
+    if (!switchSceneWhenLoaded(world(), "harita" + std::to_string(map))) show(loading, false);
 }
 
 void mapkontrol::sehiriki() {

@@ -146,9 +146,15 @@ TEST_F(MapChoiceTest, TheTestActionOpensMapTwoWhichThenLoads) {
     scenes.loadFailed.add([&](const std::string& why) { refused = why; });
     call(*m.control, "sehiriki");
     EXPECT_FALSE(m.locks->activeSelf());
-    EXPECT_TRUE(m.loading->activeSelf());
-    // The second map's scene is asked for (it is not built yet, so the manager refuses it).
+    // The second map's scene is asked for; it is not built yet, so the manager refuses it and
+    // the loading overlay goes away again.
     EXPECT_NE(refused.find("harita2"), std::string::npos) << refused;
+    EXPECT_FALSE(m.loading->activeSelf());
+    scenes.addScene("harita2", "Garage.json");
+    call(*m.control, "sehiriki");
+    EXPECT_TRUE(m.loading->activeSelf());
+    frames(5);
+    EXPECT_EQ(scenes.activeSceneName(), "harita2");
 }
 
 TEST_F(MapChoiceTest, FifthMapOpenKeepsItsButton) {
