@@ -31,7 +31,10 @@ void addSceneNotice(host::Engine& engine) {
     rect->setAnchor(host::AnchorPreset::Top);
     rect->size = {1500, 90, 0};
     rect->position = {0, -70, 0};
-    panel->add<host::Image>()->color = host::Color{0.55f, 0.08f, 0.08f, 0.92f};
+    auto* background = panel->add<host::Image>();
+    background->color = host::Color{0.55f, 0.08f, 0.08f, 0.92f};
+    // A notice never takes a tap meant for the buttons under it.
+    background->raycastTarget = false;
     host::Object* textObject = world.createObject("Text", panel);
     auto* textRect = textObject->add<host::RectTransform>();
     textRect->setAnchor(host::AnchorPreset::Stretch);
@@ -40,6 +43,7 @@ void addSceneNotice(host::Engine& engine) {
     label->fontSize = 34;
     label->alignment = host::TextAlignment::MiddleCenter;
     label->color = host::Color::white();
+    label->raycastTarget = false;
     panel->setActive(false);
     auto* notice = root->add<SceneNotice>();
     notice->panel = panel;

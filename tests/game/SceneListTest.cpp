@@ -10,6 +10,7 @@
 #include "game/App.h"
 #include "game/GameSetup.h"
 #include "game/SceneNotice.h"
+#include "host/Input.h"
 #include "host/Log.h"
 #include "host/Object.h"
 #include "host/scene/SceneManager.h"
@@ -52,6 +53,15 @@ TEST(SceneListTest, ASceneThatDoesNotLoadIsNamedOnScreenAndTheCurrentOneStays) {
     EXPECT_EQ(engine->scenes->activeSceneName(), "Garage");
     EXPECT_TRUE(panel->activeInHierarchy());
     const std::string text = engine->world.find("SceneNotice/Panel/Text")->get<host::Label>()->text;
+    // Taps go through it to the garage's buttons: the info button under it opens the tips.
+    host::Object* tips = engine->world.find("Canvas/Tips");
+    ASSERT_NE(tips, nullptr);
+    tips->setActive(false);
+    engine->input->touchDown(1, 330, 70);
+    engine->frame(0.02f);
+    engine->input->touchUp(1, 330, 70);
+    engine->frame(0.02f);
+    EXPECT_TRUE(tips->activeSelf());
     EXPECT_NE(text.find("harita5"), std::string::npos) << text;
 
     EXPECT_FALSE(engine->scenes->loadScene("no such scene"));
