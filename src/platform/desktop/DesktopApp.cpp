@@ -44,12 +44,6 @@ bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += (s.empty() ? "" : "\n") + l;
-    return s;
-}
-
 void printStats(const Renderer& renderer, long long frames, double seconds, std::ostream& out) {
     out << "frames: " << frames;
     if (seconds > 0 && frames > 0) {
@@ -129,8 +123,8 @@ float gameFrameTime(double measuredSeconds) {
 bool loadScene(host::Engine& engine, const std::string& scene, std::string& error) {
     const bool ok = isSceneFile(scene) ? engine.scenes->loadSceneFile(scene) : engine.scenes->loadScene(scene);
     if (ok) return true;
-    error = engine.scenes->lastErrors().empty() ? "the scene \"" + scene + "\" does not load"
-                                                : joinLines(engine.scenes->lastErrors());
+    // Its errors are in the host log already, which is on the terminal; once is enough.
+    error = "truckgame: the scene \"" + scene + "\" does not load";
     return false;
 }
 
