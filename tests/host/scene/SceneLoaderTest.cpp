@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -258,6 +259,16 @@ TEST_F(LoaderTest, EachBadFileNamesFileLineColumnObjectComponentAndField) {
         {"bad vector", R"({"name": "A", "position": [1, "x"]})", "[1, \"x\"]",
          "object \"A\": position: expected a vector of numbers, got [1, \"x\"]"},
         {"duplicate key", R"({"name": "A", "name": "B"})", "\"name\": \"B\"", "duplicate key \"name\""},
+        {"position beyond the float range", R"({"name": "A", "position": [1e308, 0, 0]})", "[1e308",
+         "object \"A\": position: item 0: number out of the float range, got [1e+308, 0, 0]"},
+        {"float beyond the float range", R"({"name": "A", "components": [{"type": "Probe", "speed": -1e39}]})",
+         "-1e39", "object \"A\", component Probe, field speed: number out of the float range, got -1e+39"},
+        {"vector field beyond the float range",
+         R"({"name": "A", "components": [{"type": "Probe", "offset": [0, 4e38, 0]}]})", "4e38",
+         "object \"A\", component Probe, field offset: number out of the float range, got 4e+38"},
+        {"list item beyond the float range",
+         R"({"name": "A", "components": [{"type": "Probe", "weights": [1, 1e300]}]})", "1e300",
+         "object \"A\", component Probe, field weights: number out of the float range, got 1e+300"},
         {"unknown override field", R"({"template": "T", "overrides": {"#Probe.nope": 1}})", "\"#Probe.nope\"",
          "object \"T\", component Probe: unknown field \"nope\""},
         {"override of a missing object", R"({"template": "T", "overrides": {"Wheel.active": false}})",
@@ -285,6 +296,15 @@ TEST_F(LoaderTest, SyntaxErrorsAndMissingFilesAreReported) {
     errors.clear();
     EXPECT_FALSE(loader.loadFile(dir.root() + "/none.json", scene, errors));
     EXPECT_EQ(errors, std::vector<std::string>{dir.root() + "/none.json: cannot open the file"});
+
+    // What is not a regular file would block the load or never end.
+    const std::string fifo = dir.root() + "/pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& odd : {fifo, std::string("/dev/zero"), dir.root()}) {
+        errors.clear();
+        EXPECT_FALSE(loader.loadFile(odd, scene, errors));
+        EXPECT_EQ(errors, std::vector<std::string>{odd + ": not a regular file"});
+    }
 }
 
 TEST_F(LoaderTest, ErrorsInsideATemplateFileNameThatFileAndTheCopy) {
