@@ -129,12 +129,13 @@ bool isObjectKey(const std::string& key) {
 class Build {
 public:
     Build(World& world, const Registry& registry, const Assets& assets, const std::string& scenesRoot,
-          bool standalone)
+          bool standalone, std::size_t objectLimit)
         : world_(world),
           registry_(registry),
           assets_(assets),
           scenesRoot_(scenesRoot),
-          standalone_(standalone) {}
+          standalone_(standalone),
+          objectLimit_(objectLimit) {}
 
     std::vector<std::string> errors;
     std::vector<std::unique_ptr<Object>> roots;
@@ -349,7 +350,7 @@ private:
     // Fills in the content of the tree just shaped.
     std::unique_ptr<Object> finishTree(Object* shape, std::size_t firstTask) {
         std::unique_ptr<Object> tree = std::move(shapedRoot_);
-        if (!shape || tree.get() != shape) return nullptr;
+        if (!shape || tree.get() != shape || overLimit_) return nullptr;
         const std::size_t lastTask = tasks_.size();
         for (std::size_t k = firstTask; k < lastTask; ++k) {
             const Task task = tasks_[k];
@@ -361,6 +362,17 @@ private:
         return tree;
     }
 
+    // Templates copied inside templates multiply: a small file can stand for billions of
+    // objects. Counting them as they are made stops such a load before the memory is spent.
+    bool withinLimit(const Document& doc) {
+        if (overLimit_) return false;
+        if (++objects_ <= objectLimit_) return true;
+        overLimit_ = true;
+        const std::string& file = documents_.empty() ? doc.file : documents_.front()->file;
+        errors.push_back(file + ": too many objects (limit " + std::to_string(objectLimit_) + ")");
+        return false;
+    }
+
     Object* newShape(const std::string& name, Object* parent) {
         if (parent)
             return world_.attach(world_.createDetached(name), parent);  // stays detached with its parent
@@ -369,6 +381,7 @@ private:
     }
 
     Object* shapeOf(const JsonNode& n, const Document& doc, Object* parent, const Frame& frame, int depth) {
+        if (overLimit_) return nullptr;
         const Context ctx{&doc, frame.label, parent, {}, {}, -1, {}};
         if (n.type != JsonNode::Type::Object) {
             report(doc, n, ctx, "an object entry must be a JSON object, got " + std::string(n.typeName()));
@@ -395,6 +408,7 @@ private:
             report(doc, *nameNode, ctx, "\"name\" must be a text, got " + nameNode->shortText());
         else
             name = nameNode->s;
+        if (!withinLimit(doc)) return nullptr;
         Object* o = newShape(name, parent);
         Task task;
         task.object = o;
@@ -409,7 +423,10 @@ private:
                 report(doc, *children, {&doc, frame.label, o, {}, {}, -1, {}},
                        "\"children\" must be a list, got " + std::string(children->typeName()));
             } else {
-                for (const JsonNode& c : children->items) shapeOf(c, doc, o, frame, depth);
+                for (const JsonNode& c : children->items) {
+                    if (overLimit_) break;
+                    shapeOf(c, doc, o, frame, depth);
+                }
             }
         }
         return o;
@@ -988,6 +1005,9 @@ private:
     const Assets& assets_;
     const std::string& scenesRoot_;
     const bool standalone_;
+    const std::size_t objectLimit_;
+    std::size_t objects_ = 0;
+    bool overLimit_ = false;
     std::unique_ptr<Object> shapedRoot_;  // the root of the tree being shaped
     std::vector<std::unique_ptr<Document>> documents_;
     std::map<std::string, TemplateSource> sceneTemplates_;
@@ -1016,7 +1036,7 @@ std::string SceneLoader::templateFile(const std::string& templateName) const {
 }
 
 bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vector<std::string>& errors) {
-    Build build(world_, registry_, assets_, scenesRoot_, false);
+    Build build(world_, registry_, assets_, scenesRoot_, false, objectLimit_);
     if (const Document* doc = build.read(path)) {
         build.scene(*doc);
         build.resolve();
@@ -1033,7 +1053,7 @@ bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vecto
 }
 
 bool SceneLoader::checkTemplate(const std::string& templateName, std::vector<std::string>& errors) {
-    Build build(world_, registry_, assets_, scenesRoot_, true);
+    Build build(world_, registry_, assets_, scenesRoot_, true, objectLimit_);
     build.templateAlone(templateName, templateFile(templateName));
     build.resolve();
     errors.insert(errors.end(), build.errors.begin(), build.errors.end());

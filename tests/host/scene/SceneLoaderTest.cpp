@@ -329,6 +329,44 @@ TEST_F(LoaderTest, ErrorsInsideATemplateFileNameThatFileAndTheCopy) {
     EXPECT_EQ(errors[2].rfind(file + ":5:16: no template \"nope\"", 0), 0u) << errors[2];
 }
 
+TEST_F(LoaderTest, TemplatesThatMultiplyStopAtTheObjectLimit) {
+    EXPECT_EQ(loader.objectLimit(), 1000000u);
+    // Each level holds ten copies of the next: nine levels stand for a billion objects.
+    std::string templates;
+    for (int level = 0; level < 9; ++level) {
+        std::string children;
+        for (int k = 0; k < 10; ++k)
+            children += std::string(k ? ", " : "") +
+                        (level == 8 ? R"({"name": "Leaf"})" : "{\"template\": \"L" + std::to_string(level + 1) + "\"}");
+        templates += std::string(level ? ", " : "") + "{\"name\": \"L" + std::to_string(level) +
+                     "\", \"children\": [" + children + "]}";
+    }
+    const std::string text = R"({"objects": [{"template": "L0"}], "templates": [)" + templates + "]}";
+    loader.setObjectLimit(5000);
+    EXPECT_FALSE(load(text));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": too many objects (limit 5000)"});
+    EXPECT_TRUE(scene.roots.empty());
+
+    // The limit counts every object, copies included: 1 + 10 + 100 fit in 111 and not in 110.
+    const std::string small = R"({"objects": [{"template": "A"}], "templates": [
+      {"name": "A", "children": [)" + [] {
+        std::string c;
+        for (int k = 0; k < 10; ++k) c += std::string(k ? ", " : "") + R"({"template": "B"})";
+        return c;
+    }() + R"(]}, {"name": "B", "children": [)" + [] {
+        std::string c;
+        for (int k = 0; k < 10; ++k) c += std::string(k ? ", " : "") + R"({"name": "Leaf"})";
+        return c;
+    }() + "]}]}";
+    // The scene's own templates are built once more as detached trees: 111 + 111 + 11.
+    loader.setObjectLimit(233);
+    EXPECT_TRUE(load(small)) << allErrors();
+    loader.setObjectLimit(232);
+    scene = host::LoadedScene{};
+    EXPECT_FALSE(load(small));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": too many objects (limit 232)"});
+}
+
 TEST_F(LoaderTest, CollectsEveryErrorAndLoadsNothing) {
     scene.name = "before";
     scene.roots.push_back(world.createDetached("Old"));
