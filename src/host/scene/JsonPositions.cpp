@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "host/ui/Utf8.h"
@@ -156,8 +158,20 @@ public:
         tokenStart(line, column);
         skipToken();
         JsonNode& object = stack_.back();
-        for (auto& m : object.items)
-            if (m.key == k) errors_.push_back({line, column, "duplicate key \"" + k + "\""});
+        // Small objects are searched; a big one keeps a set of its keys, so an object with a
+        // hundred thousand keys costs as much as reading them.
+        auto& keys = keySets_.back();
+        bool repeated = false;
+        if (!keys && object.items.size() >= kKeySetFrom) {
+            keys = std::make_unique<std::unordered_set<std::string>>();
+            for (auto& m : object.items) keys->insert(m.key);
+        }
+        if (keys) {
+            repeated = !keys->insert(k).second;
+        } else {
+            for (auto& m : object.items) repeated = repeated || m.key == k;
+        }
+        if (repeated) errors_.push_back({line, column, "duplicate key \"" + k + "\""});
         pendingKey_ = k;
         pendingKeyLine_ = line;
         pendingKeyColumn_ = column;
@@ -278,6 +292,7 @@ private:
             n.keyColumn = pendingKeyColumn_;
         }
         stack_.push_back(std::move(n));
+        keySets_.emplace_back();
         return true;
     }
     bool endContainer() {
@@ -286,6 +301,7 @@ private:
         skipToken();
         JsonNode done = std::move(stack_.back());
         stack_.pop_back();
+        keySets_.pop_back();
         if (stack_.empty()) {
             result = std::move(done);
         } else {
@@ -297,12 +313,14 @@ private:
     }
 
     static constexpr std::size_t kMaxDepth = 200;
+    static constexpr std::size_t kKeySetFrom = 16;
 
     const std::string& text_;
     std::vector<JsonError>& errors_;
     std::size_t pos_ = 0;
     int line_ = 1, column_ = 1;
     std::vector<JsonNode> stack_;
+    std::vector<std::unique_ptr<std::unordered_set<std::string>>> keySets_;  // one per open container
     JsonNode current_;
     std::string pendingKey_;
     int pendingKeyLine_ = 0, pendingKeyColumn_ = 0;
