@@ -356,7 +356,10 @@ ColliderId World::addCollider(BodyId bodyId, const ShapeDesc& shape) {
     colliders_.push_back(c);
     b->colliders.push_back(c.id);
     markMassDirty(*b);
-    if (b->type == BodyType::Static) staticDirty_ = true;
+    // Far more colliders than the grid has buckets (a big scene just loaded): lay the grids out
+    // afresh before the next step files them, or that step sorts crowded buckets.
+    const bool outgrown = colliders_.size() > (size_t(2) << (layout_.bitsX + layout_.bitsZ));
+    if (b->type == BodyType::Static || outgrown) staticDirty_ = true;
     loose_.push_back(c.id);
     return c.id;
 }
