@@ -356,6 +356,21 @@ TEST_F(PrefStoreTest, FailedFlushKeepsDataDirtyAndIsRetried) {
     EXPECT_TRUE(hasLineContaining("written again"));
 }
 
+TEST_F(PrefStoreTest, AbandonedChangesAreNeverWrittenLater) {
+    // A command that has reported a failed write must not be contradicted by a retry on exit.
+    {
+        PrefStore store(backend());
+        state().failWrites = true;
+        store.setInt("Coins", 5);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.lastError().empty());
+        store.abandonChanges();
+        state().failWrites = false;
+    }
+    EXPECT_EQ(state().writes, 0);
+    EXPECT_FALSE(state().document.has_value());
+}
+
 TEST_F(PrefStoreTest, DestructorFlushesUnsavedChanges) {
     {
         PrefStore store(backend());
