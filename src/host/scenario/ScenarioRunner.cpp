@@ -328,7 +328,9 @@ private:
             const std::string& key = w[2].text;
             const std::string& type = w[3].text;
             double n = 0;
-            if (type == "string") {
+            if (!PrefStore::validText(key) || (type == "string" && !PrefStore::validText(w[4].text))) {
+                error("store set: the key or the text is not valid UTF-8");
+            } else if (type == "string") {
                 s.setString(key, w[4].text);
             } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
                        n <= 2147483647.0) {
