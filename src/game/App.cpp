@@ -55,7 +55,8 @@ const char* kUsage =
     "holds the handbrake with A and goes back with Start.\n"
     "\n"
     "The preference store is in $XDG_DATA_HOME/truckgame (or ~/.local/share/truckgame);\n"
-    "--store DIR or TRUCKGAME_STORE point it elsewhere. Only one process at a time changes a\n"
+    "--store DIR or TRUCKGAME_STORE point it elsewhere. Avatar and number-plate pictures are\n"
+    "read from the Avatar and Plate folders beside it. Only one process at a time changes a\n"
     "store: a second game on it runs without saving, and store commands wait for it briefly.\n"
     "-- ends the options: every word after it is a command word or a value.\n";
 
@@ -356,6 +357,8 @@ int windowGame(const Options& o) {
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
     auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    // The player's own pictures live beside the saved game.
+    useLocalPictureFolders(*engine, folder);
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;
