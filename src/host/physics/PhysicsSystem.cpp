@@ -182,6 +182,14 @@ void PhysicsSystem::attach(Collider& c) {
         ownBodies_[&c] = body;
         bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
     }
+    // A pose the physics refused (far off or not finite) left the body elsewhere: measured from
+    // where the body really is, the collider's offset is refused too, instead of filing the
+    // collider at the wrong place.
+    const physics::Pose held = physics_.pose(body);
+    if (!samePose(held, bodyPose)) {
+        bodyPose = held;
+        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
+    }
     const Vec3 local = inverse(bodyRotation) * (worldCentre - Vec3(bodyPose.x, bodyPose.y, bodyPose.z));
     d.offsetX = local.x;
     d.offsetZ = local.z;

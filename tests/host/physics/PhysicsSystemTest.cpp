@@ -2,6 +2,8 @@
 // sides, leave calls are never missed, and bodies move their objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,22 @@ TEST_F(PhysicsSystemTest, CollidersAndBodiesSwitchedOnAndOffKeepTheirPlaces) {
     world.destroy(t);
     frames(1);
     EXPECT_TRUE(physics.inside(*cones[0]).empty());
+}
+
+TEST_F(PhysicsSystemTest, ObjectsFarOffOrNotFiniteAreNotFiledAtTheOrigin) {
+    zone({0, 0, 0});
+    const float far[] = {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")};
+    for (float x : far) {
+        Object* cone = world.createObject("Cone");
+        cone->setPosition({x, 0, 0});
+        cone->add<Collider>();
+        Object* t = truck({x, 0, 0});
+        frames(3);
+        world.destroy(cone);
+        world.destroy(t);
+    }
+    frames(1);
+    EXPECT_TRUE(events.empty()) << events.front();
 }
 
 TEST_F(PhysicsSystemTest, DynamicBodyMovesItsObjectAndHitsAParkedCarOnce) {
