@@ -39,8 +39,9 @@ private:
     std::string path_;
 };
 
-// `count` objects on a grid 3 m apart, each with a box collider, on a dynamic body or static.
-std::string gridScene(int count, bool bodies) {
+// `count` objects on a grid 3 m apart, each with a box collider, on a dynamic body or static;
+// `zones` adds a trigger zone around each, so every collider starts inside one.
+std::string gridScene(int count, bool bodies, bool zones = false) {
     std::string text = "{\"objects\": [\n";
     const int side = 1;
     for (int i = 0; i < count; ++i) {
@@ -50,6 +51,10 @@ std::string gridScene(int count, bool bodies) {
         if (bodies) text += "{\"type\": \"Rigidbody\"}, ";
         text += "{\"type\": \"Collider\", \"size\": [" + std::to_string(side) + ", 1, " + std::to_string(side) +
                 "]}]}";
+        if (zones)
+            text += ",\n{\"name\": \"Z" + std::to_string(i) + "\", \"position\": [" + std::to_string(x) + ", 0, " +
+                    std::to_string(z) + "], \"components\": [{\"type\": \"Collider\", \"trigger\": true, " +
+                    "\"size\": [2, 1, 2]}]}";
     }
     return text + "\n]}\n";
 }
@@ -68,9 +73,9 @@ void switchTo(host::Engine& engine, const std::string& file) {
 
 // Time of loading the big scene (read, attach, first physics step) or of unloading it (the
 // switch to an empty scene), measured by hand around just that part.
-void loadOrUnload(benchmark::State& state, bool bodies, bool unload) {
+void loadOrUnload(benchmark::State& state, bool bodies, bool unload, bool zones = false) {
     Folder folder;
-    const std::string big = folder.write("big.json", gridScene(static_cast<int>(state.range(0)), bodies));
+    const std::string big = folder.write("big.json", gridScene(static_cast<int>(state.range(0)), bodies, zones));
     const std::string empty = folder.write("empty.json", "{\"objects\": []}\n");
     auto engine = makeEngine(folder);
     for (auto _ : state) {
@@ -86,6 +91,7 @@ void BM_LoadBodies(benchmark::State& state) { loadOrUnload(state, true, false); 
 void BM_UnloadBodies(benchmark::State& state) { loadOrUnload(state, true, true); }
 void BM_LoadStaticColliders(benchmark::State& state) { loadOrUnload(state, false, false); }
 void BM_UnloadStaticColliders(benchmark::State& state) { loadOrUnload(state, false, true); }
+void BM_UnloadBodiesInsideZones(benchmark::State& state) { loadOrUnload(state, true, true, true); }
 
 // A scene object with N keys, all unknown: the file is read and rejected with N errors.
 void BM_RejectObjectWithManyKeys(benchmark::State& state) {
@@ -105,6 +111,7 @@ BENCHMARK(BM_LoadBodies) SIZES->UseManualTime();
 BENCHMARK(BM_UnloadBodies) SIZES->UseManualTime();
 BENCHMARK(BM_LoadStaticColliders) SIZES->UseManualTime();
 BENCHMARK(BM_UnloadStaticColliders) SIZES->UseManualTime();
+BENCHMARK(BM_UnloadBodiesInsideZones) SIZES->UseManualTime();
 BENCHMARK(BM_RejectObjectWithManyKeys) SIZES;
 
 }  // namespace
