@@ -206,7 +206,9 @@ int scenarioCommand(const Options& o) {
 }
 
 // A text in double quotes with the escapes of the scene files (JSON), so a dump reads back.
-std::string quotedText(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string quotedText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // Keys are plain words in a dump; one with a space, a quote or a control character is quoted.
 std::string keyText(const std::string& key) {
@@ -229,7 +231,6 @@ void printEntry(const std::string& key, const host::PrefStore::Value& v) {
 // float is not the number that was given.
 bool storeFloat(const std::string& text, float& out, std::string& note, std::string& error) {
     char* end = nullptr;
-    errno = 0;
     const double d = std::strtod(text.c_str(), &end);
     if (text.empty() || *end || !std::isfinite(d)) {
         error = "not a number: " + text;
