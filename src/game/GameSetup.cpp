@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "economy/EconomyRegistration.h"
+#include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
 #include "game/Sounds.h"
 #include "host/scene/SceneManager.h"
@@ -24,6 +25,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerEquipment(registry);
 }
 
 void addSceneList(host::Engine& engine) {

@@ -50,6 +50,11 @@ private:
     void attach(Collider& c);
     void detach(Collider& c, bool deliverExits);
     void syncToPhysics();
+    // Moves the colliders of parts that turn or slide on their body (a digger's bucket).
+    void syncMovingParts();
+    // The collider's footprint relative to a body at `bodyPose` (its own static body when
+    // `bodyPose` is its object's pose).
+    physics::ShapeDesc shapeOf(const Collider& c, const physics::Pose& bodyPose) const;
     void writeBack();
     void deliver();
     void sendTrigger(int phase, Collider& trigger, Collider& other);
@@ -60,6 +65,7 @@ private:
     std::map<std::uint32_t, BodyRecord> bodies_;      // physics body id -> owner
     std::map<const Collider*, std::uint32_t> ownBodies_;  // static bodies of free colliders
     std::vector<Collider*> pending_;
+    std::vector<Collider*> movingParts_;  // on a child object of their body's object
     std::set<std::pair<std::uint32_t, std::uint32_t>> insidePairs_;  // (trigger, other)
     std::set<std::pair<std::uint32_t, std::uint32_t>> contacts_;
 };
