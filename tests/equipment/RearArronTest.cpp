@@ -1,6 +1,5 @@
-#include "equipment/RearArron.h"
-
 #include "EquipmentFixture.h"
+#include "equipment/RearArron.h"
 #include "host/Object.h"
 
 namespace equipmenttest {
@@ -95,8 +94,10 @@ TEST_F(RearArronTest, EachPanelButtonPairMovesItsPartWhileHeldAndStopsOnRelease)
         {"bomkokkapat", "bombkokkapatdur", [&] { return arm->jointAngles(2).x; }, -1},
         {"arkabomacs", "arkabomacdur", [&] { return arm->jointAngles(4).x; }, 1},
         {"arkabomkapat", "arkabomkapatdur", [&] { return arm->jointAngles(4).x; }, -1},
-        {"arkakaldirbuton", "arkakaldirbutondur", [&] { return legL->localPosition().y + legR->localPosition().y; }, 0.2f},
-        {"arkaindirbuton", "arkaindirdurbuton", [&] { return legL->localPosition().y + legR->localPosition().y; }, -0.2f},
+        {"arkakaldirbuton", "arkakaldirbutondur",
+         [&] { return legL->localPosition().y + legR->localPosition().y; }, 0.2f},
+        {"arkaindirbuton", "arkaindirdurbuton",
+         [&] { return legL->localPosition().y + legR->localPosition().y; }, -0.2f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
