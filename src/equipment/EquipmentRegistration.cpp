@@ -243,6 +243,7 @@ void registerEquipment(host::Registry& registry) {
     registry.add<Trailer>()
         .field("hitch", &Trailer::hitch)
         .field("hitchName", &Trailer::hitchName)
+        .field("hitchOffset", &Trailer::hitchOffset)
         .field("length", &Trailer::length)
         .op("Hitch", &Trailer::Hitch);
 

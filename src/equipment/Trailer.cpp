@@ -23,15 +23,24 @@ host::Object* findBelow(host::Object& root, const std::string& name) {
 
 }  // namespace
 
-host::Object* Trailer::findHitch() const {
-    if (hitch) return hitch;
-    for (host::Object* player : world().findAllWithTag("Player")) {
-        if (player->isChildOf(&object()) || player == &object()) continue;
-        host::Object* root = player;
-        while (root->parent()) root = root->parent();
-        if (host::Object* found = findBelow(*root, hitchName)) return found;
+bool Trailer::findHitch(HitchPoint& out) {
+    if (!hitch) {
+        for (host::Object* player : world().findAllWithTag("Player")) {
+            if (player == &object() || player->isChildOf(&object())) continue;
+            host::Object* root = player;
+            while (root->parent()) root = root->parent();
+            if (root == &object()) continue;
+            if (host::Object* found = findBelow(*root, hitchName)) {
+                hitch = found;
+                break;
+            }
+            out = {root->transformPoint(hitchOffset), root->forward()};
+            return true;
+        }
     }
-    return nullptr;
+    if (!hitch || !hitch->activeInHierarchy()) return false;
+    out = {hitch->position(), hitch->forward()};
+    return true;
 }
 
 void Trailer::onEnable() {
@@ -39,13 +48,10 @@ void Trailer::onEnable() {
 }
 
 void Trailer::Hitch() {
-    host::Object* h = findHitch();
-    if (!h) return;
-    hitch = h;
-    host::Vec3 ahead = h->forward();
-    ahead.y = 0;
-    const float yaw = yawOf(ahead);
-    const host::Vec3 at = h->position();
+    HitchPoint h;
+    if (!findHitch(h)) return;
+    const float yaw = yawOf(h.forward);
+    const host::Vec3 at = h.position;
     if (auto* body = object().get<host::Rigidbody>())
         body->teleport({at.x, object().position().y, at.z}, yaw);
     object().setPosition({at.x, object().position().y, at.z});
@@ -53,10 +59,9 @@ void Trailer::Hitch() {
 }
 
 void Trailer::fixedUpdate() {
-    host::Object* h = findHitch();
+    HitchPoint h;
     auto* body = object().get<host::Rigidbody>();
-    if (!h || !body) return;
-    hitch = h;
+    if (!body || !findHitch(h)) return;
     const float dt = world().time().fixedDeltaTime();
     const host::Vec3 pin = object().position();
     host::Vec3 back = object().forward() * -1.0f;
@@ -64,7 +69,7 @@ void Trailer::fixedUpdate() {
     back = host::normalized(back);
     const host::Vec3 axle = pin + back * length;
 
-    host::Vec3 target = h->position();
+    host::Vec3 target = h.position;
     target.y = pin.y;
     // The axle is pulled along the line from itself to the new kingpin position.
     host::Vec3 towards = target - axle;

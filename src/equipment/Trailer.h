@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/Component.h"
+#include "host/Math.h"
 
 namespace host {
 class Object;
@@ -18,7 +19,9 @@ class Trailer : public host::Component {
 public:
     host::Object* hitch = nullptr;    // the towing vehicle's hitch point; found on the player when unset
     std::string hitchName = "Hitch";  // the child of the player's vehicle looked for
-    float length = 6;                 // kingpin to axle, metres
+    // Where the hitch sits on a player vehicle that has no hitch child, in its own space.
+    host::Vec3 hitchOffset{0, 1, -3.6f};
+    float length = 6;  // kingpin to axle, metres
 
     // Places the trailer straight behind the hitch, in line with the vehicle.
     void Hitch();
@@ -27,7 +30,12 @@ public:
     void fixedUpdate() override;
 
 private:
-    host::Object* findHitch() const;
+    struct HitchPoint {
+        host::Vec3 position;
+        host::Vec3 forward;
+    };
+    // The hitch of the towing vehicle as it is now; false when there is no vehicle to follow.
+    bool findHitch(HitchPoint& out);
 };
 
 }  // namespace game
