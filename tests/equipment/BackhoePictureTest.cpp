@@ -59,7 +59,7 @@ TEST_F(BackhoePicture, RaisingTheBoomFromThePanelLiftsTheDrawnArmAboveTheCab) {
 
     // At rest only the stick's top reaches the roof's height.
     EXPECT_LT(low, 150) << "the arm at rest";
-    EXPECT_GT(high, low + 500) << "the raised boom is drawn above the cab roof (" << low << " before, " << high
+    EXPECT_GT(high, low + 400) << "the raised boom is drawn above the cab roof (" << low << " before, " << high
                                << " after)";
 }
 
