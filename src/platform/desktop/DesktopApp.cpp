@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -44,10 +45,13 @@ bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += (s.empty() ? "" : "\n") + l;
-    return s;
+// The process's peak resident memory in KB as the kernel counts it (0 where it cannot be read).
+long peakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 void printStats(const Renderer& renderer, long long frames, double seconds, std::ostream& out) {
@@ -60,6 +64,7 @@ void printStats(const Renderer& renderer, long long frames, double seconds, std:
     }
     out << "\n";
     for (const auto& line : renderer.statsLines()) out << line << "\n";
+    if (const long kb = peakMemoryKb(); kb > 0) out << "peak memory: " << kb << " KB\n";
 }
 
 // A copy of the script with the extra frames played at its end. It sits next to the script
@@ -129,8 +134,8 @@ float gameFrameTime(double measuredSeconds) {
 bool loadScene(host::Engine& engine, const std::string& scene, std::string& error) {
     const bool ok = isSceneFile(scene) ? engine.scenes->loadSceneFile(scene) : engine.scenes->loadScene(scene);
     if (ok) return true;
-    error = engine.scenes->lastErrors().empty() ? "the scene \"" + scene + "\" does not load"
-                                                : joinLines(engine.scenes->lastErrors());
+    // Its errors are in the host log already, which is on the terminal; once is enough.
+    error = "truckgame: the scene \"" + scene + "\" does not load";
     return false;
 }
 
