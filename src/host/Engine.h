@@ -18,6 +18,7 @@ class Input;
 class UiSystem;
 class AudioSystem;
 class AdService;
+class LocalNotifications;
 class PhysicsSystem;
 class SceneManager;
 
@@ -44,6 +45,7 @@ public:
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<AdService> ads;
+    std::unique_ptr<LocalNotifications> notifications;
 };
 
 // Registers the host's own components (UI, audio, render, physics).

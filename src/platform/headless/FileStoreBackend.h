@@ -13,7 +13,9 @@ class FileStoreBackend : public host::StoreBackend {
 public:
     static constexpr const char* kFileName = "prefs.json";
     // `clock` stamps the names of set-aside files; the wall clock when empty.
-    explicit FileStoreBackend(std::string folder, std::function<std::time_t()> clock = {});
+    // `fileName` names the document inside the folder (the reminders keep one of their own).
+    explicit FileStoreBackend(std::string folder, std::function<std::time_t()> clock = {},
+                              std::string fileName = kFileName);
 
     // Also removes temporary files left behind by a write that was cut short.
     bool read(std::string& document, std::string& error) override;
@@ -26,12 +28,13 @@ public:
     const std::string& folder() const { return folder_; }
     const std::string& path() const { return path_; }
     // Names of temporary files start with this, followed by a unique suffix.
-    std::string tempPrefix() const { return std::string(kFileName) + ".tmp-"; }
+    std::string tempPrefix() const { return fileName_ + ".tmp-"; }
 
 private:
     void removeLeftovers() const;
 
     std::string folder_;
+    std::string fileName_;
     std::string path_;
     std::function<std::time_t()> clock_;
 };
