@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "ads/AdsRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
 #include "game/Sounds.h"
+#include "host/Log.h"
 #include "host/scene/SceneManager.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
@@ -24,6 +26,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerAds(registry);
 }
 
 void addSceneList(host::Engine& engine) {
@@ -42,11 +45,17 @@ void addAssets(host::Engine& engine) {
     addMeshesAndMaterials(engine.assets);
 }
 
+void loadGameSettings(host::Engine& engine, const std::string& dataFolder) {
+    std::string error;
+    if (!engine.services.config.loadFile(dataFolder + "/settings/game.json", error)) host::log(error);
+}
+
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    loadGameSettings(*engine, dataFolder);
     return engine;
 }
 

@@ -14,6 +14,8 @@ std::string defaultDataFolder();
 void registerGameComponents(host::Registry& registry);
 void addSceneList(host::Engine& engine);
 void addAssets(host::Engine& engine);
+// The settings file of the game (dataFolder/settings/game.json): ad units, store addresses.
+void loadGameSettings(host::Engine& engine, const std::string& dataFolder);
 
 // A ready engine on the given store.
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder);
