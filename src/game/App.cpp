@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "game/HeadlessDemo.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/notifications/LocalNotifications.h"
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
@@ -42,6 +45,7 @@ const char* kUsage =
     "  truckgame store set KEY int|float|string VALUE\n"
     "  truckgame store delete-all\n"
     "  truckgame scenes check               load every scene strictly and list every error\n"
+    "  truckgame notifications              list the reminders scheduled and when they are due\n"
     "  truckgame --help\n"
     "\n"
     "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F2 shows or\n"
@@ -202,6 +206,34 @@ int storeCommand(const Options& o) {
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
+std::unique_ptr<host::StoreBackend> remindersFile(const Options& o) {
+    return std::make_unique<platform::FileStoreBackend>(storeFolder(o), std::function<std::time_t()>{},
+                                                        host::LocalNotifications::kFileName);
+}
+
+int notificationsCommand(const Options& o) {
+    if (o.rest.size() != 1) return usageError("notifications takes no arguments");
+    auto backend = remindersFile(o);
+    std::string doc, error;
+    if (!backend->read(doc, error)) {
+        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(), error.c_str());
+        return 1;
+    }
+    std::vector<host::ScheduledNotification> list;
+    if (!doc.empty() && !host::LocalNotifications::fromDocument(doc, list, error)) {
+        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(), error.c_str());
+        return 1;
+    }
+    if (list.empty()) {
+        std::printf("no reminders scheduled\n");
+        return 0;
+    }
+    for (const auto& n : list)
+        std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(), n.request.Id,
+                    n.request.Title.c_str(), n.request.Message.c_str());
+    return 0;
+}
+
 int scenesCommand(const Options& o) {
     if (o.rest.size() != 2 || o.rest[1] != "check") return usageError("scenes check");
     auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
@@ -224,6 +256,7 @@ std::string sceneToPlay(const Options& o) {
 int headlessDemo(const Options& o) {
     const std::string folder = storeFolder(o);
     auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(folder), dataFolder(o));
+    engine->notifications->open(remindersFile(o));
     const int code = playHeadlessDemo(*engine, sceneToPlay(o));
     std::printf("  preference store: %s\n", folder.c_str());
     return code;
@@ -231,6 +264,7 @@ int headlessDemo(const Options& o) {
 
 int windowGame(const Options& o) {
     auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(storeFolder(o)), dataFolder(o));
+    engine->notifications->open(remindersFile(o));
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;
@@ -275,6 +309,7 @@ int runApp(int argc, char** argv) {
         if (cmd == "scenario") return scenarioCommand(o);
         if (cmd == "store") return storeCommand(o);
         if (cmd == "scenes") return scenesCommand(o);
+        if (cmd == "notifications") return notificationsCommand(o);
         return usageError("unknown command " + cmd);
     }
     if (!o.scenario.empty() && o.screenshot.empty())

@@ -1,4 +1,5 @@
 #include "host/scenario/ScenarioRunner.h"
+#include <cctype>
 
 #include <cmath>
 #include <cstdlib>
@@ -489,7 +490,7 @@ private:
     }
 
     void clock(const std::vector<ScriptWord>& w) {
-        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS")) return;
+        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS | clock zone +HH:MM")) return;
         if (w[1].text == "set") {
             DateTime t;
             if (!DateTime::parse(w[2].text, t)) return error("clock set: expected YYYY-MM-DDTHH:MM:SS");
@@ -498,8 +499,18 @@ private:
             double s = 0;
             if (!parseNumber(w[2].text, s)) return error("clock advance: seconds must be a number");
             engine_->manualClock.advance(s);
+        } else if (w[1].text == "zone") {
+            // "+03:00", "-05:30", "+00:00": the same moment read in another local time.
+            const std::string& z = w[2].text;
+            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' || !std::isdigit((unsigned char)z[1]) ||
+                !std::isdigit((unsigned char)z[2]) || !std::isdigit((unsigned char)z[4]) ||
+                !std::isdigit((unsigned char)z[5]))
+                return error("clock zone: expected +HH:MM or -HH:MM");
+            const int minutes = ((z[1] - '0') * 10 + (z[2] - '0')) * 60 + (z[4] - '0') * 10 + (z[5] - '0');
+            if (minutes > 14 * 60) return error("clock zone: at most 14 hours from UTC");
+            engine_->manualClock.setUtcOffset(z[0] == '-' ? -minutes : minutes);
         } else {
-            error("clock: expected set or advance");
+            error("clock: expected set, advance or zone");
         }
     }
 

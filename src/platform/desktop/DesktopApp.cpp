@@ -19,6 +19,8 @@
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneManager.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/desktop/DesktopNotifier.h"
+#include "platform/desktop/HouseAdPanel.h"
 #include "platform/desktop/InputHook.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
@@ -126,6 +128,16 @@ float gameFrameTime(double measuredSeconds) {
     return static_cast<float>(std::min(measuredSeconds, static_cast<double>(kMaxFrameTime)));
 }
 
+void useLocalAds(host::Engine& engine) {
+    const host::GameConfig& config = engine.services.config;
+    host::AdService& ads = *engine.ads;
+    ads.setFill(config.number("ads.local.fillDelaySeconds", 0.5), config.number("ads.local.fillRate", 1.0));
+    ads.setShowSeconds(config.number("ads.local.showSeconds", 5));
+    ads.setAutoClose(false);
+    ads.setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ads.setAutomatic(true);
+}
+
 bool loadScene(host::Engine& engine, const std::string& scene, std::string& error) {
     const bool ok = isSceneFile(scene) ? engine.scenes->loadSceneFile(scene) : engine.scenes->loadScene(scene);
     if (ok) return true;
@@ -162,8 +174,11 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
     }
     AudioOutput audio;
     if (!audio.open(engine, error)) host::log("no sound: " + error);
-    // No ad network on the desktop: loads succeed and a shown video pays and closes by itself.
-    engine.ads->setAutomatic(true);
+    // No ad network on the desktop: the local service fills loads itself and shows the house
+    // ad, which the player closes.
+    useLocalAds(engine);
+    HouseAdPanel adPanel(engine);
+    DesktopNotifier notifier(*engine.notifications);
 
     using Clock = std::chrono::steady_clock;
     constexpr double kShortestFrame = 1.0 / 144.0;
@@ -206,6 +221,7 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
         if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
     audio.close();
+    adPanel.detach();
     renderer.detach();
     engine.prefs->flush();
     if (options.stats) printStats(renderer, frames, Seconds(Clock::now() - started).count(), out);
@@ -248,9 +264,12 @@ int takeScreenshot(const EngineFactory& makeEngine, const ScreenshotOptions& opt
             err << "truckgame: " << error << "\n";
             return 1;
         }
+        // The panels outlive every engine the script makes; each is drawn with its own.
+        std::vector<std::unique_ptr<HouseAdPanel>> panels;
         host::ScenarioRunner runner([&] {
             auto engine = makeEngine();
             renderer.attach(*engine);
+            panels.push_back(std::make_unique<HouseAdPanel>(*engine));
             return engine;
         });
         const host::ScenarioRunner::Outcome o = runner.run(script.path(), out);
