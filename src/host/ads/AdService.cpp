@@ -24,6 +24,7 @@ void FullScreenAd::show() {
     state_ = State::Showing;
     rewardGranted_ = false;
     shownAt_ = -1;
+    if (service_) service_->holdOnScreen(this);
     // Last: a handler may drop the last owner of this ad.
     opening.raise();
 }
@@ -66,7 +67,25 @@ void BannerView::destroy() {
 // --- the service ---
 
 AdService::AdService() : shared_(new RewardedVideo()) {
+    shared_->service_ = this;
     ads_.push_back(shared_);
+}
+
+AdService::~AdService() {
+    for (auto& w : ads_)
+        if (auto ad = w.lock()) ad->service_ = nullptr;
+}
+
+void AdService::holdOnScreen(FullScreenAd* ad) {
+    for (auto& w : ads_)
+        if (auto held = w.lock(); held.get() == ad) {
+            if (std::find(onScreen_.begin(), onScreen_.end(), held) == onScreen_.end()) onScreen_.push_back(held);
+            return;
+        }
+}
+
+void AdService::releaseFromScreen(FullScreenAd* ad) {
+    std::erase_if(onScreen_, [ad](const std::shared_ptr<FullScreenAd>& held) { return held.get() == ad; });
 }
 
 void AdService::initialize(const std::function<void()>& done) {
@@ -77,6 +96,7 @@ void AdService::initialize(const std::function<void()>& done) {
 std::shared_ptr<RewardedAd> AdService::createRewardedAd(const std::string& unitId) {
     std::erase_if(ads_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
     std::shared_ptr<RewardedAd> ad(new RewardedAd(unitId));
+    ad->service_ = this;
     ads_.push_back(ad);
     return ad;
 }
@@ -84,6 +104,7 @@ std::shared_ptr<RewardedAd> AdService::createRewardedAd(const std::string& unitI
 std::shared_ptr<Interstitial> AdService::createInterstitial(const std::string& unitId) {
     std::erase_if(ads_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
     std::shared_ptr<Interstitial> ad(new Interstitial(unitId));
+    ad->service_ = this;
     ads_.push_back(ad);
     return ad;
 }
@@ -146,10 +167,12 @@ bool AdService::deliver(FullScreenAd& ad, AdAnswer answer, const AdReward& rewar
             break;
         case AdAnswer::Close:
             ad.state_ = State::Empty;
+            releaseFromScreen(&ad);
             ad.closed.raise();
             break;
         case AdAnswer::ShowFail:
             ad.state_ = State::Empty;
+            releaseFromScreen(&ad);
             ad.failedToShow.raise(kShowFailMessage);
             break;
     }
@@ -200,6 +223,8 @@ bool AdService::bannerVisible() const {
 }
 
 void AdService::endFrame(World& world) {
+    // Destroyed while on screen: gone from it.
+    std::erase_if(onScreen_, [](const std::shared_ptr<FullScreenAd>& ad) { return ad->destroyed_ || !ad->isShowing(); });
     if (automatic_) autoAnswer(world.time().realtime());
 }
 

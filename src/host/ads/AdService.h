@@ -43,7 +43,10 @@
 // Off unless switched on, so scripts and tests get only the answers they give.
 //
 // The ad objects are owned by whoever made them (shared_ptr); apart from the shared video
-// the service keeps no ad alive. One that is dropped or destroyed gets no further answers.
+// the service keeps no ad alive, except one that is on screen: as a real service does, it
+// holds that until it closes, so an interstitial shown as its scene ends stays up over the
+// next one (whose components hear nothing of it). One that is dropped or destroyed gets no
+// further answers.
 //
 // The engine owns one service, a system of its world: components reach it with
 // `world().system<host::AdService>()`.
@@ -126,7 +129,8 @@ private:
     State state_ = State::Empty;
     AdRequest request_;
     bool rewardGranted_ = false;
-    double shownAt_ = -1;      // real time the automatic answers first saw this show
+    AdService* service_ = nullptr;  // which holds it while it is on screen
+    double shownAt_ = -1;           // real time the automatic answers first saw this show
     double loadAskedAt_ = -1;  // real time the automatic answers first saw this load
 };
 
@@ -213,6 +217,7 @@ public:
     static constexpr double kAutoShowSeconds = 1.0;
 
     AdService();
+    ~AdService() override;
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
@@ -264,10 +269,14 @@ private:
     bool deliver(FullScreenAd& ad, AdAnswer answer, const AdReward& reward);
     bool deliver(BannerView& banner, AdAnswer answer);
     bool fills();
+    friend class FullScreenAd;
+    void holdOnScreen(FullScreenAd* ad);
+    void releaseFromScreen(FullScreenAd* ad);
 
     std::shared_ptr<RewardedVideo> shared_;
     std::vector<std::weak_ptr<FullScreenAd>> ads_;
     std::vector<std::weak_ptr<BannerView>> banners_;
+    std::vector<std::shared_ptr<FullScreenAd>> onScreen_;
     AdReward reward_{10.0, "coins"};
     bool initialized_ = false;
     bool automatic_ = false;

@@ -1,6 +1,6 @@
 #include "host/scenario/ScenarioRunner.h"
-#include <cctype>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
