@@ -533,6 +533,19 @@ private:
             return check(!engine_->prefs->hasKey(w[2].text), "present");
         }
         if (what == "text") return expectText(w);
+        if (what == "ad") {
+            // expect ad showing | expect ad none: a full-screen ad on screen or not.
+            if (w.size() != 3 || (w[2].text != "showing" && w[2].text != "none"))
+                return error("expect ad showing|none");
+            const bool showing = engine_->ads->fullScreenShowing();
+            return check(showing == (w[2].text == "showing"), showing ? "showing" : "none");
+        }
+        if (what == "banner") {
+            if (w.size() != 3 || (w[2].text != "shown" && w[2].text != "hidden"))
+                return error("expect banner shown|hidden");
+            const bool shown = engine_->ads->bannerVisible();
+            return check(shown == (w[2].text == "shown"), shown ? "shown" : "hidden");
+        }
         if (what == "shown" || what == "hidden") {
             if (!need(w, 3, "expect shown|hidden X")) return;
             Object* o = objectAt(w[2].text);

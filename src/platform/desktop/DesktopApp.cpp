@@ -270,6 +270,8 @@ int takeScreenshot(const EngineFactory& makeEngine, const ScreenshotOptions& opt
             auto engine = makeEngine();
             renderer.attach(*engine);
             panels.push_back(std::make_unique<HouseAdPanel>(*engine));
+            // The script answers the service itself; the countdown is the game's.
+            engine->ads->setShowSeconds(engine->services.config.number("ads.local.showSeconds", 5));
             return engine;
         });
         const host::ScenarioRunner::Outcome o = runner.run(script.path(), out);
