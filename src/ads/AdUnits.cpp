@@ -1,5 +1,6 @@
 #include "ads/AdUnits.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,10 @@ std::string adUnitId(const host::World& world, const char* unit) {
 
 std::string rewardAmountText(double amount) {
     char buf[40];
+    if (amount == std::floor(amount) && std::fabs(amount) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", amount);
+        return buf;
+    }
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, amount);
         if (std::strtod(buf, nullptr) == amount) break;
