@@ -50,7 +50,10 @@ void registerAds(host::Registry& registry) {
         auto b = registry.add<odulluoyun>();
         moneyFields(b).op("ac", &odulluoyun::ac);
     }
-    registry.add<videoads>().field("para", &videoads::para).op("ac", &videoads::ac).op("YeniReklamAl", &videoads::YeniReklamAl);
+    registry.add<videoads>()
+        .field("para", &videoads::para)
+        .op("ac", &videoads::ac)
+        .op("YeniReklamAl", &videoads::YeniReklamAl);
 
     registry.add<rewarvideo>()
         .field("cars", &rewarvideo::cars)

@@ -52,7 +52,8 @@ void RewardedAdOffer::HandleRewardedAdFailedToShow(const std::string& message) {
 }
 
 void RewardedAdOffer::HandleUserEarnedReward(const host::AdReward& reward) {
-    host::log("HandleRewardedAdRewarded event received for " + rewardAmountText(reward.amount) + " " + reward.type);
+    host::log("HandleRewardedAdRewarded event received for " + rewardAmountText(reward.amount) + " " +
+              reward.type);
 }
 
 void RewardedAdOffer::HandleRewardedAdClosed() {

@@ -32,10 +32,14 @@ std::string twoDigits(std::int64_t n) {
 
 std::int32_t GiftController::secondsPerUnit(PeriodType type) {
     switch (type) {
-        case PeriodType::Days: return 86400;
-        case PeriodType::Hours: return 3600;
-        case PeriodType::Minutes: return 60;
-        case PeriodType::Seconds: return 1;
+        case PeriodType::Days:
+            return 86400;
+        case PeriodType::Hours:
+            return 3600;
+        case PeriodType::Minutes:
+            return 60;
+        case PeriodType::Seconds:
+            return 1;
     }
     return 0;
 }
@@ -91,7 +95,8 @@ std::string GiftController::RemainigTimeTextForNextGift() const {
     const std::int64_t seconds = RemainigTimeForNextGift() / 1000;
     const std::int64_t days = seconds / 86400;
     std::string text = days != 0 ? std::to_string(days) + ":" : std::string();
-    return text + twoDigits(seconds / 3600 % 24) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+    return text + twoDigits(seconds / 3600 % 24) + ":" + twoDigits(seconds / 60 % 60) + ":" +
+           twoDigits(seconds % 60);
 }
 
 void GiftController::GiftPicked() {
@@ -129,7 +134,8 @@ void GiftController::payGift() {
         return;
     }
     host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(host::keys::kTotalMoneyKey, addMoney(prefs.getInt(host::keys::kTotalMoneyKey), T_Money::kReward));
+    prefs.setInt(host::keys::kTotalMoneyKey,
+                 addMoney(prefs.getInt(host::keys::kTotalMoneyKey), T_Money::kReward));
 }
 
 }  // namespace game

@@ -13,8 +13,8 @@ namespace game {
 namespace {
 
 const host::EnumInfo& periodTypeNames() {
-    static const host::EnumInfo names{
-        "PeriodType", {{"Days", 0}, {"Hours", 1}, {"Minutes", 2}, {"Seconds", 3}}};
+    static const host::EnumInfo names{"PeriodType",
+                                      {{"Days", 0}, {"Hours", 1}, {"Minutes", 2}, {"Seconds", 3}}};
     return names;
 }
 

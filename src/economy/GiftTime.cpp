@@ -20,7 +20,8 @@ std::int64_t localMilliseconds(const host::DateTime& t) {
 }
 
 std::int64_t packLocalTime(const host::DateTime& local, int utcOffsetMinutes) {
-    std::int64_t utcTicks = (localMilliseconds(local) - std::int64_t{utcOffsetMinutes} * 60'000) * kTicksPerMillisecond;
+    std::int64_t utcTicks =
+        (localMilliseconds(local) - std::int64_t{utcOffsetMinutes} * 60'000) * kTicksPerMillisecond;
     if (utcTicks < 0) utcTicks = 0;
     if (utcTicks > kMaxTicks) utcTicks = kMaxTicks;
     // The kind bits make the number negative: built unsigned, read back as signed.

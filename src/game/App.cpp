@@ -229,8 +229,8 @@ int notificationsCommand(const Options& o) {
         return 0;
     }
     for (const auto& n : list)
-        std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(), n.request.Id,
-                    n.request.Title.c_str(), n.request.Message.c_str());
+        std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(),
+                    n.request.Id, n.request.Title.c_str(), n.request.Message.c_str());
     return 0;
 }
 

@@ -1,9 +1,8 @@
 #include "host/GameConfig.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace host {
 
@@ -20,7 +19,8 @@ bool flatten(const json& node, const std::string& name, std::map<std::string, st
                 error = "the name \"" + it.key() + "\" under \"" + name + "\" is empty or holds a \".\"";
                 return false;
             }
-            if (!flatten(it.value(), name.empty() ? it.key() : name + "." + it.key(), out, error)) return false;
+            if (!flatten(it.value(), name.empty() ? it.key() : name + "." + it.key(), out, error))
+                return false;
         }
         return true;
     }

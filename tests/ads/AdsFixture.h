@@ -29,7 +29,8 @@ constexpr const char* kMoneyKey = "totalMoneyKey";
 
 class AdsFixture : public ::testing::Test {
 protected:
-    AdsFixture() : engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
+    AdsFixture()
+        : engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
         host::Log::instance().setEcho(false);
         host::Log::instance().clear();
     }
@@ -40,7 +41,8 @@ protected:
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine->frame(dt);
     }
-    void call(host::Component& c, const std::string& operation, const host::Value& arg = host::Value::none()) {
+    void call(host::Component& c, const std::string& operation,
+              const host::Value& arg = host::Value::none()) {
         callByName(engine->registry, c, operation, arg);
     }
     int answer(AdAnswer a) { return ads().answer(a); }

@@ -191,7 +191,8 @@ TEST_F(AccidentOffer, RewardAndShowFailureLinesAndTheDemoPayout) {
     EXPECT_EQ(logCount("HandleRewardedAdRewarded event received for 2.5 fuel"), 1);
     EXPECT_FLOAT_EQ(v->fuelLevel, 5) << "pays on closing, not on the reward";
     answer(AdAnswer::ShowFail);
-    EXPECT_EQ(logCount("HandleRewardedAdFailedToShow event received with message: The ad could not be shown"), 1);
+    EXPECT_EQ(logCount("HandleRewardedAdFailedToShow event received with message: The ad could not be shown"),
+              1);
     EXPECT_FLOAT_EQ(v->fuelLevel, 5) << "a failed show is not a close";
     auto before = offer->currentAd();
     call(*offer, "demo");
@@ -201,7 +202,8 @@ TEST_F(AccidentOffer, RewardAndShowFailureLinesAndTheDemoPayout) {
 }
 
 TEST(RewardAmountText, ShortestDecimalThatReadsBack) {
-    const std::pair<double, const char*> cases[] = {{10, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {1e6, "1000000"}, {-3, "-3"}};
+    const std::pair<double, const char*> cases[] = {
+        {10, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {1e6, "1000000"}, {-3, "-3"}};
     for (const auto& [amount, text] : cases) EXPECT_EQ(game::rewardAmountText(amount), text);
 }
 

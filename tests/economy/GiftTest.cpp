@@ -51,16 +51,19 @@ TEST(GiftTime, PacksLocalTimeAsUtcTicksWithTheLocalKind) {
 
 TEST(GiftTime, ReadsOnlyWholeNumbersThatHoldADate) {
     std::int64_t v = 0, ms = 0;
-    for (const char* bad : {"", "abc", "12x", "99999999999999999999"}) EXPECT_FALSE(game::parsePacked(bad, v)) << bad;
+    for (const char* bad : {"", "abc", "12x", "99999999999999999999"})
+        EXPECT_FALSE(game::parsePacked(bad, v)) << bad;
     ASSERT_TRUE(game::parsePacked("-8584035040852275808", v));
     EXPECT_TRUE(game::unpackToLocalMilliseconds(v, 0, ms));
     // Ticks past the year 9999 hold no date.
-    EXPECT_FALSE(game::unpackToLocalMilliseconds(static_cast<std::int64_t>((std::uint64_t{1} << 62) - 1), 0, ms));
+    EXPECT_FALSE(
+        game::unpackToLocalMilliseconds(static_cast<std::int64_t>((std::uint64_t{1} << 62) - 1), 0, ms));
 }
 
 class GiftFixture : public ::testing::Test {
 protected:
-    GiftFixture() : engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
+    GiftFixture()
+        : engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
         host::Log::instance().setEcho(false);
         engine->manualClock.set(at(2026, 12, 24, 12, 0, 0));
         engine->manualClock.setUtcOffset(180);
@@ -96,7 +99,8 @@ TEST_F(GiftFixture, CountdownTextFormats) {
         {at(2026, 12, 23, 17, 0, 0), "05:00:00"},
     };
     for (const Case& c : cases) {
-        prefs().setString(GiftController::GiftTimeStampKey, game::packedText(game::packLocalTime(c.claimed, 180)));
+        prefs().setString(GiftController::GiftTimeStampKey,
+                          game::packedText(game::packLocalTime(c.claimed, 180)));
         EXPECT_EQ(g->RemainigTimeTextForNextGift(), c.text) << c.claimed.iso();
     }
 }

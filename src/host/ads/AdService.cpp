@@ -79,7 +79,8 @@ AdService::~AdService() {
 void AdService::holdOnScreen(FullScreenAd* ad) {
     for (auto& w : ads_)
         if (auto held = w.lock(); held.get() == ad) {
-            if (std::find(onScreen_.begin(), onScreen_.end(), held) == onScreen_.end()) onScreen_.push_back(held);
+            if (std::find(onScreen_.begin(), onScreen_.end(), held) == onScreen_.end())
+                onScreen_.push_back(held);
             return;
         }
 }
@@ -109,7 +110,8 @@ std::shared_ptr<Interstitial> AdService::createInterstitial(const std::string& u
     return ad;
 }
 
-std::shared_ptr<BannerView> AdService::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> AdService::createBanner(const std::string& unitId, AdSize size,
+                                                    AdPosition position) {
     std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
     std::shared_ptr<BannerView> banner(new BannerView(unitId, size, position));
     banners_.push_back(banner);
@@ -139,10 +141,13 @@ bool waitsFor(const FullScreenAd& ad, AdAnswer answer) {
     if (ad.destroyed()) return false;
     switch (answer) {
         case AdAnswer::LoadOk:
-        case AdAnswer::LoadFail: return ad.state() == State::Loading;
-        case AdAnswer::Reward: return ad.isShowing() && ad.isRewarded() && !ad.rewardGranted();
+        case AdAnswer::LoadFail:
+            return ad.state() == State::Loading;
+        case AdAnswer::Reward:
+            return ad.isShowing() && ad.isRewarded() && !ad.rewardGranted();
         case AdAnswer::Close:
-        case AdAnswer::ShowFail: return ad.isShowing();
+        case AdAnswer::ShowFail:
+            return ad.isShowing();
     }
     return false;
 }
@@ -180,7 +185,8 @@ bool AdService::deliver(FullScreenAd& ad, AdAnswer answer, const AdReward& rewar
 }
 
 bool AdService::deliver(BannerView& b, AdAnswer answer) {
-    if (b.destroyed_ || !b.loading_ || (answer != AdAnswer::LoadOk && answer != AdAnswer::LoadFail)) return false;
+    if (b.destroyed_ || !b.loading_ || (answer != AdAnswer::LoadOk && answer != AdAnswer::LoadFail))
+        return false;
     b.loading_ = false;
     if (answer == AdAnswer::LoadOk) {
         b.loaded_ = true;
@@ -224,7 +230,8 @@ bool AdService::bannerVisible() const {
 
 void AdService::endFrame(World& world) {
     // Destroyed while on screen: gone from it.
-    std::erase_if(onScreen_, [](const std::shared_ptr<FullScreenAd>& ad) { return ad->destroyed_ || !ad->isShowing(); });
+    std::erase_if(onScreen_,
+                  [](const std::shared_ptr<FullScreenAd>& ad) { return ad->destroyed_ || !ad->isShowing(); });
     if (automatic_) autoAnswer(world.time().realtime());
 }
 

@@ -131,7 +131,7 @@ private:
     bool rewardGranted_ = false;
     AdService* service_ = nullptr;  // which holds it while it is on screen
     double shownAt_ = -1;           // real time the automatic answers first saw this show
-    double loadAskedAt_ = -1;  // real time the automatic answers first saw this load
+    double loadAskedAt_ = -1;       // real time the automatic answers first saw this load
 };
 
 // The rewarded-video instance shared by the whole application; loaded again and again,

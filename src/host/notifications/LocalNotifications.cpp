@@ -1,7 +1,6 @@
 #include "host/notifications/LocalNotifications.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
@@ -69,7 +68,8 @@ int LocalNotifications::deliverDue() {
     // schedules again is kept and none is delivered twice.
     scheduled_ = std::move(later);
     save();
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
     for (const auto& n : due) {
         log("Notification: " + n.request.Title + ": " + n.request.Message);
         delivered.raise(n);
@@ -97,8 +97,8 @@ std::string LocalNotifications::toDocument(const std::vector<ScheduledNotificati
                          {"vibrate", r.Vibrate},
                          {"light", r.Light},
                          {"smallIcon", r.SmallIcon},
-                         {"smallIconColor", {r.SmallIconColor.r, r.SmallIconColor.g, r.SmallIconColor.b,
-                                             r.SmallIconColor.a}},
+                         {"smallIconColor",
+                          {r.SmallIconColor.r, r.SmallIconColor.g, r.SmallIconColor.b, r.SmallIconColor.a}},
                          {"largeIcon", r.LargeIcon}});
     }
     return json{{"version", kVersion}, {"scheduled", items}}.dump(1);

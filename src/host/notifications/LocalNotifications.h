@@ -68,7 +68,8 @@ public:
     std::int64_t utcNow() const;
     // The document form, for the backend and for the maintenance command.
     static std::string toDocument(const std::vector<ScheduledNotification>& list);
-    static bool fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out, std::string& error);
+    static bool fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out,
+                             std::string& error);
     // "YYYY-MM-DDTHH:MM:SSZ"
     static std::string utcText(std::int64_t utcSeconds);
 

@@ -20,8 +20,12 @@ DesktopNotifier::DesktopNotifier(host::LocalNotifications& reminders) : reminder
         if (!available()) return;
         std::string title = n.request.Title, message = n.request.Message;
         std::string app = "--app-name=" + n.request.Title;
-        char* argv[] = {const_cast<char*>("notify-send"), app.data(), const_cast<char*>("--"), title.data(),
-                        message.data(), nullptr};
+        char* argv[] = {const_cast<char*>("notify-send"),
+                        app.data(),
+                        const_cast<char*>("--"),
+                        title.data(),
+                        message.data(),
+                        nullptr};
         pid_t pid = 0;
         if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv, environ) == 0)
             children_.push_back(pid);
@@ -41,9 +45,10 @@ bool DesktopNotifier::available() {
 }
 
 void DesktopNotifier::reap(bool wait) {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [wait](pid_t pid) { return waitpid(pid, nullptr, wait ? 0 : WNOHANG) != 0; }),
-                    children_.end());
+    children_.erase(
+        std::remove_if(children_.begin(), children_.end(),
+                       [wait](pid_t pid) { return waitpid(pid, nullptr, wait ? 0 : WNOHANG) != 0; }),
+        children_.end());
 }
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 // Passes reminders that fall due while the game plays on to the desktop's own notifications
 // (notify-send, where a desktop session offers it). The texts go to it as plain arguments,
 // never through a shell.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace host {
 class LocalNotifications;

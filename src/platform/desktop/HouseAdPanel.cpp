@@ -35,8 +35,8 @@ host::Image* fill(Object* o, Color c, bool blocksTouches = true) {
     return i;
 }
 
-host::Label* text(Object* o, const std::string& t, int size, host::TextAlignment align = host::TextAlignment::MiddleCenter,
-                  Color c = Color::white()) {
+host::Label* text(Object* o, const std::string& t, int size,
+                  host::TextAlignment align = host::TextAlignment::MiddleCenter, Color c = Color::white()) {
     auto* l = o->add<host::Label>();
     l->text = t;
     l->fontSize = size;
@@ -84,7 +84,8 @@ void HouseAdPanel::build() {
     Object* card = world.createObject("Card", fullScreen_);
     place(card, A::Center, {1100, 560, 0}, {0, 40, 0});
     fill(card, {0.95f, 0.61f, 0.07f, 1});
-    text(world.createObject("Title", card), product, 96, host::TextAlignment::MiddleCenter, {0.1f, 0.1f, 0.12f, 1});
+    text(world.createObject("Title", card), product, 96, host::TextAlignment::MiddleCenter,
+         {0.1f, 0.1f, 0.12f, 1});
     place(card->findChild("Title"), A::Top, {1000, 160, 0}, {0, -120, 0});
     Object* pitch = world.createObject("Pitch", card);
     place(pitch, A::Center, {1000, 200, 0}, {0, -60, 0});
@@ -124,7 +125,8 @@ void HouseAdPanel::beginFrame(host::World& world) {
     if (ad) {
         const int left = static_cast<int>(std::ceil(ads.secondsLeft(*ad, now)));
         if (!ad->isRewarded())
-            countdown_->text = left > 0 ? "The game goes on in " + std::to_string(left) + " s" : "Close to go on";
+            countdown_->text =
+                left > 0 ? "The game goes on in " + std::to_string(left) + " s" : "Close to go on";
         else if (ad->rewardGranted())
             countdown_->text = "Reward earned: close to collect it";
         else

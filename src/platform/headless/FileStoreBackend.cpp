@@ -85,7 +85,8 @@ bool syncFolder(const std::string& folder, std::string& error) {
 
 }  // namespace
 
-FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock, std::string fileName)
+FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock,
+                                   std::string fileName)
     : folder_(std::move(folder)),
       fileName_(std::move(fileName)),
       path_(joinPath(folder_, fileName_)),

@@ -70,7 +70,8 @@ TEST_F(Reminders, DueWhileTheGameRunsDeliveredOnceInOrder) {
     EXPECT_EQ(s->deliverDue(), 1);
     EXPECT_EQ(s->deliverDue(), 0);
     EXPECT_EQ(heard, (std::vector<int>{1, 2}));
-    EXPECT_TRUE(Log::instance().contains("Notification: Truck Parking: Don't forget to claim your Free Gift!"));
+    EXPECT_TRUE(
+        Log::instance().contains("Notification: Truck Parking: Don't forget to claim your Free Gift!"));
     ASSERT_EQ(s->scheduled().size(), 1u);
     EXPECT_EQ(s->scheduled()[0].request.Id, 3);
 }
@@ -81,7 +82,8 @@ TEST_F(Reminders, DueWhileClosedDeliveredAtTheNextStart) {
         first->schedule(reminder(7, 86400));
     }
     ASSERT_TRUE(file->document.has_value());
-    EXPECT_NE(file->document->find("\"due\": \"2026-12-25T10:00:00Z\""), std::string::npos) << *file->document;
+    EXPECT_NE(file->document->find("\"due\": \"2026-12-25T10:00:00Z\""), std::string::npos)
+        << *file->document;
     clock.advance(2 * 86400);  // the game stays closed for two days
     auto next = start();
     ASSERT_EQ(next->scheduled().size(), 1u);
@@ -106,8 +108,9 @@ TEST_F(Reminders, ChangeOfTimeZoneKeepsTheMoment) {
 }
 
 TEST_F(Reminders, DamagedDocumentIsSetAsideAndTheListStartsEmpty) {
-    for (const char* doc : {"{", "[]", R"({"version":1,"scheduled":[{"id":1}]})",
-                            R"({"version":1,"scheduled":[{"id":1,"delay":5,"title":"t","message":"m","due":"x"}]})"}) {
+    for (const char* doc :
+         {"{", "[]", R"({"version":1,"scheduled":[{"id":1}]})",
+          R"({"version":1,"scheduled":[{"id":1,"delay":5,"title":"t","message":"m","due":"x"}]})"}) {
         file->document = doc;
         file->setAsideDocuments.clear();
         auto s = start();
