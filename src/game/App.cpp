@@ -256,7 +256,6 @@ std::string sceneToPlay(const Options& o) {
 int headlessDemo(const Options& o) {
     const std::string folder = storeFolder(o);
     auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(folder), dataFolder(o));
-    engine->notifications->open(remindersFile(o));
     const int code = playHeadlessDemo(*engine, sceneToPlay(o));
     std::printf("  preference store: %s\n", folder.c_str());
     return code;

@@ -123,6 +123,13 @@ host::DateTime SystemClock::localNow() const {
     return d;
 }
 
+int SystemClock::utcOffsetMinutes() const {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 float gameFrameTime(double measuredSeconds) {
     if (!(measuredSeconds > 0)) return 0;
     return static_cast<float>(std::min(measuredSeconds, static_cast<double>(kMaxFrameTime)));
