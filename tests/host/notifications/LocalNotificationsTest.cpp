@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "host/Services.h"
 #include "host/World.h"
 #include "host/notifications/LocalNotifications.h"
+#include "platform/desktop/DesktopApp.h"
 #include "platform/headless/FileStoreBackend.h"
 
 namespace host {
@@ -146,3 +148,25 @@ TEST(RemindersFile, KeptBesideTheStoreInAFileOfItsOwn) {
 
 }  // namespace
 }  // namespace host
+
+namespace platform {
+namespace {
+
+TEST(MachineClock, TellsTheOffsetOfTheLocalTimeZone) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    const std::pair<const char*, int> zones[] = {{"UTC", 0}, {"UTC-3", 180}, {"UTC+5", -300}, {"UTC-5:30", 330}};
+    for (const auto& [zone, minutes] : zones) {
+        setenv("TZ", zone, 1);
+        tzset();
+        EXPECT_EQ(SystemClock().utcOffsetMinutes(), minutes) << zone;
+    }
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+}  // namespace
+}  // namespace platform
