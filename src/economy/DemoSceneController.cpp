@@ -65,10 +65,11 @@ void DemoSceneController::AnimateGiftPicking(int numberOfCoinsRewarded) {
 }
 
 host::Sequence DemoSceneController::animate(int coins) {
-    host::Object* present = presentCube ? world().instantiate(*presentCube) : nullptr;
+    // Made inside the gift screen, so a present drawn as UI shows on its panel.
+    host::Object* present = presentCube ? world().instantiate(*presentCube, &object()) : nullptr;
     co_await host::wait::seconds(kPresentSeconds);
     if (present) world().destroy(present);
-    host::Object* burst = presentExplosion ? world().instantiate(*presentExplosion) : nullptr;
+    host::Object* burst = presentExplosion ? world().instantiate(*presentExplosion, &object()) : nullptr;
     UpdateUI(UIMode::GiftPicked);
     if (numberOfRewardedCoinsText) numberOfRewardedCoinsText->text = "+" + std::to_string(coins);
     UpdateNumberOfCoins(coins);
