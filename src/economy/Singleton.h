@@ -27,8 +27,8 @@ public:
         return *t;
     }
     static T* registered(const host::World& world) {
-        for (T* t : instances())
-            if (&t->world() == &world) return t;
+        for (Singleton* s : instances())
+            if (&s->world() == &world) return static_cast<T*>(s);
         return nullptr;
     }
 
@@ -37,23 +37,24 @@ public:
             world().destroy(&object());
             return;
         }
-        adopt(static_cast<T*>(this));
+        adopt(this);
     }
     void onDestroy() override { unregister(); }
 
 private:
-    static std::vector<T*>& instances() {
-        static std::vector<T*> list;
+    // Held as the base: a registration is withdrawn while the T part is already gone.
+    static std::vector<Singleton*>& instances() {
+        static std::vector<Singleton*> list;
         return list;
     }
-    static void adopt(T* t) {
-        if (std::find(instances().begin(), instances().end(), t) != instances().end()) return;
-        instances().push_back(t);
-        t->world().keepAcrossLoads(&t->object());
+    static void adopt(Singleton* s) {
+        if (std::find(instances().begin(), instances().end(), s) != instances().end()) return;
+        instances().push_back(s);
+        s->world().keepAcrossLoads(&s->object());
     }
     void unregister() {
         auto& list = instances();
-        list.erase(std::remove(list.begin(), list.end(), static_cast<T*>(this)), list.end());
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
 };
 
