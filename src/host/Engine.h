@@ -21,6 +21,7 @@ class AdService;
 class LocalNotifications;
 class PhysicsSystem;
 class SceneManager;
+class FileService;
 
 class Engine {
 public:
@@ -29,7 +30,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // One frame: the world's frame, then the store's write-behind on the real clock.
+    // Puts the platform's picture folders in place of the empty default (folders already set
+    // on the old service move over).
+    void setFiles(std::unique_ptr<FileService> files);
+
+    // One frame: pictures that finished loading handed over, the world's frame, then the
+    // store's write-behind on the real clock.
     void frame(float frameTime, float realTime);
     void frame(float frameTime) { frame(frameTime, frameTime); }
 
@@ -46,6 +52,7 @@ public:
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<AdService> ads;
     std::unique_ptr<LocalNotifications> notifications;
+    std::unique_ptr<FileService> files;
 };
 
 // Registers the host's own components (UI, audio, render, physics).
