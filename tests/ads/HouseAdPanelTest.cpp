@@ -32,9 +32,11 @@ TEST_F(Panel, CountsDownToTheRewardAndClosesOnlyWhenAsked) {
     frames(3);
     ASSERT_TRUE(ads().rewardedVideo().isLoaded());
     EXPECT_FALSE(panel.fullScreen()->activeSelf());
+    world().time().setTimeScale(0.5f);
     call(*offer, "ac");
     frames(1);
     EXPECT_TRUE(panel.fullScreen()->activeSelf());
+    EXPECT_EQ(world().time().timeScale(), 0) << "the game stands still behind the ad";
     EXPECT_EQ(panel.countdown()->text, "Reward in 5 s  (closing now gives no reward)");
     frames(8);  // 2 s
     EXPECT_EQ(panel.countdown()->text, "Reward in 3 s  (closing now gives no reward)");
@@ -45,6 +47,7 @@ TEST_F(Panel, CountsDownToTheRewardAndClosesOnlyWhenAsked) {
     EXPECT_TRUE(engine->ui->tap(*closeButton()));
     frames(1);
     EXPECT_FALSE(panel.fullScreen()->activeSelf());
+    EXPECT_EQ(world().time().timeScale(), 0.5f);
 
     // Closed early: no reward.
     frames(3);
