@@ -7,8 +7,7 @@
 #include "host/notifications/LocalNotifications.h"
 #include "host/ui/Button.h"
 #include "host/ui/UiSystem.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/HouseAdPanel.h"
+#include "platform/render/HouseAdPanel.h"
 
 namespace adstest {
 namespace {

@@ -21,7 +21,7 @@
 #include "host/scene/SceneManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/desktop/DesktopNotifier.h"
-#include "platform/desktop/HouseAdPanel.h"
+#include "platform/render/HouseAdPanel.h"
 #include "platform/desktop/InputHook.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
@@ -144,16 +144,6 @@ int SystemClock::utcOffsetMinutes() const {
 float gameFrameTime(double measuredSeconds) {
     if (!(measuredSeconds > 0)) return 0;
     return static_cast<float>(std::min(measuredSeconds, static_cast<double>(kMaxFrameTime)));
-}
-
-void useLocalAds(host::Engine& engine) {
-    const host::GameConfig& config = engine.services.config;
-    host::AdService& ads = *engine.ads;
-    ads.setFill(config.number("ads.local.fillDelaySeconds", 0.5), config.number("ads.local.fillRate", 1.0));
-    ads.setShowSeconds(config.number("ads.local.showSeconds", 5));
-    ads.setAutoClose(false);
-    ads.setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    ads.setAutomatic(true);
 }
 
 bool loadScene(host::Engine& engine, const std::string& scene, std::string& error) {

@@ -36,10 +36,6 @@ inline constexpr float kMaxFrameTime = 0.1f;
 // error lines when it does not load.
 bool loadScene(host::Engine& engine, const std::string& scene, std::string& error);
 
-// Switches the advertising service to its local answers as the settings file describes them:
-// loads fill after a delay at a fill rate, a shown ad stays up until the player closes it.
-void useLocalAds(host::Engine& engine);
-
 struct PlayOptions {
     std::string scene;  // a list name or a .json file
     WindowOptions window;

@@ -1,5 +1,6 @@
-#include "platform/desktop/HouseAdPanel.h"
+#include "platform/render/HouseAdPanel.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -54,6 +55,16 @@ Object* canvas(host::World& world, const char* name, int sortOrder) {
 }
 
 }  // namespace
+
+void useLocalAds(host::Engine& engine) {
+    const host::GameConfig& config = engine.services.config;
+    host::AdService& ads = *engine.ads;
+    ads.setFill(config.number("ads.local.fillDelaySeconds", 0.5), config.number("ads.local.fillRate", 1.0));
+    ads.setShowSeconds(config.number("ads.local.showSeconds", 5));
+    ads.setAutoClose(false);
+    ads.setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ads.setAutomatic(true);
+}
 
 HouseAdPanel::HouseAdPanel(host::Engine& engine) : engine_(&engine) {
     build();

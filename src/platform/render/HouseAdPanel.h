@@ -19,6 +19,10 @@ class Object;
 
 namespace platform {
 
+// Switches the advertising service to its local answers as the settings file describes them:
+// loads fill after a delay at a fill rate, a shown ad stays up until the player closes it.
+void useLocalAds(host::Engine& engine);
+
 class HouseAdPanel : public host::System {
 public:
     static constexpr double kToastSeconds = 5;
