@@ -5,10 +5,13 @@
 #include "ads/AdsRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
+#include "game/Pictures.h"
+#include "game/SceneNotice.h"
 #include "game/Sounds.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
 #include "platform/headless/LocalFiles.h"
@@ -29,6 +32,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerAds(registry);
+    registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
 void addSceneList(host::Engine& engine) {
@@ -45,6 +49,7 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addPictures(engine.assets);
 }
 
 void loadGameSettings(host::Engine& engine, const std::string& dataFolder) {
@@ -58,12 +63,14 @@ void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
     engine.files->setFolder(kPlateFolder, root + "/Plate");
 }
 
-std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
+std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
+                                         const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
     loadGameSettings(*engine, dataFolder);
+    addSceneNotice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);
     engine->files->setFolder(kPlateFolder, kPlateFolder);
