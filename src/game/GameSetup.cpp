@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cameras/CamerasRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
 #include "game/Sounds.h"
@@ -24,6 +25,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerCameras(registry);
 }
 
 void addSceneList(host::Engine& engine) {

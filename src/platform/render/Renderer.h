@@ -14,6 +14,7 @@
 #include "host/Color.h"
 #include "host/Math.h"
 #include "host/World.h"
+#include "host/render/RenderSystem.h"
 #include "platform/render/Font.h"
 #include "platform/render/Painter.h"
 
@@ -59,7 +60,7 @@ private:
     bool hasDepth_ = false;
 };
 
-class Renderer : public host::System {
+class Renderer : public host::RenderSystem {
 public:
     // Needs the GL ES 3.0 context it will draw with to be current, now and whenever it draws.
     explicit Renderer(std::string fontFolder = FontLibrary::defaultFolder());
@@ -96,6 +97,9 @@ public:
 
     // One camera, now, into `target` (its own target texture when null, else the output).
     void renderCamera(host::Camera& camera, host::RenderTexture* target = nullptr);
+    // A camera drawn on demand while the frame is drawn (a mirror's reflection), or alone.
+    void renderNow(host::Camera& camera) override;
+    void forget(const host::Texture* texture) override;
 
     // Copies the render texture's last drawing into its pixels (RGBA8, bottom row first).
     bool readBack(host::RenderTexture& texture);
@@ -124,8 +128,12 @@ private:
     };
 
     void collect(host::World& world);
-    void drawCamera(const host::Camera& camera, host::RenderTexture* target);
-    void drawItems(const std::vector<const Item*>& items, bool transparent, const host::Camera& camera);
+    void drawCamera(host::Camera& camera, host::RenderTexture* target, unsigned intoFbo = 0, int intoWidth = 0,
+                    int intoHeight = 0);
+    void drawItems(const std::vector<const Item*>& items, bool transparent, const host::Camera* camera);
+    void drawShadowMap(const host::Camera* viewer);
+    void drawRain(const host::Camera& camera, const host::Mat4& viewProj);
+    void drawScreenCameras(host::World& world, const std::vector<host::Camera*>& cameras);
     void drawFlat(const FlatMesh& mesh, const float* transform, bool depthTest);
     void drawUi(host::World& world);
     GpuMesh* meshFor(const host::Mesh& mesh);
@@ -146,7 +154,16 @@ private:
     unsigned atlasTexture_ = 0, whiteTexture_ = 0;
     unsigned meshVao_ = 0, flatVao_ = 0, skyVao_ = 0;
     unsigned instanceVbo_ = 0, flatVbo_ = 0, textVbo_ = 0, skyVbo_ = 0;
-    Program scene_, sky_, flatProgram_;
+    Program scene_, sky_, flatProgram_, depth_, post_;
+    // The sun's shadow map and the picture before the screen effects.
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    bool shadowsOn_ = false;
+    host::Mat4 shadowMatrix_;
+    RenderTarget scenePicture_;
+    unsigned rainVbo_ = 0;
+    std::vector<FlatVertex> rain_;
+    bool drawing_ = false;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::unordered_map<const host::Mesh*, std::pair<std::string, GpuMesh*>> meshKeys_;
     std::unordered_map<const host::Texture*, GpuTexture> textures_;
