@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cameras/CameraAssets.h"
 #include "cameras/CamerasRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
@@ -9,6 +10,7 @@
 #include "host/scene/SceneManager.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "settings/SettingsRegistration.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
 #define TRUCKGAME_SOURCE_DIR "."
@@ -26,6 +28,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerCameras(registry);
+    registerSettings(registry);
 }
 
 void addSceneList(host::Engine& engine) {
@@ -42,6 +45,8 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addMirrorAssets(engine.assets);
+    addSettingsAssets(engine.assets);
 }
 
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
