@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/Files.h"
 #include "host/Math.h"
 
 namespace host {
@@ -191,6 +192,11 @@ void GraphicsSettings::setQualityLevel(int level, bool applyExpensiveChanges) {
     quality_ = clamp(level, 0, static_cast<int>(qualityNames_.size()) - 1);
     lastExpensive_ = applyExpensiveChanges;
     if (applyExpensiveChanges) expensive_ = quality_;
+}
+
+FileService& Services::files() const {
+    static NoFiles none;
+    return files_ ? *files_ : none;
 }
 
 }  // namespace host
