@@ -47,7 +47,7 @@ public:
 
 class Mirror : public ::testing::Test {
 protected:
-    Mirror() : engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
+    Mirror() : materials(), engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
         host::Log::instance().setEcho(false);
         engine->world.addSystem(&renderer);
     }
@@ -74,9 +74,11 @@ protected:
         return o->add<host::Camera>();
     }
 
+    // The materials outlive the engine: its shutdown switches the mirrors off, and they let
+    // go of their pictures in them.
+    std::vector<std::shared_ptr<host::Material>> materials;
     std::unique_ptr<host::Engine> engine;
     RecordingRenderer renderer;
-    std::vector<std::shared_ptr<host::Material>> materials;
 };
 
 TEST(MirrorMaths, ReflectionMatrixAndClipPlaneMatchHandValues) {
