@@ -28,7 +28,7 @@ public:
     float chaseHeight = 4.5f;
     float lookHeight = 1.5f;
     float turnRate = 3;                   // how quickly the chase view swings round behind a turning vehicle
-    host::Vec3 cabOffset{0, 2.7f, 2.0f};  // the driver's eye in the vehicle's own space
+    host::Vec3 cabOffset{-0.45f, 2.35f, 2.55f};  // the driver's eye in the vehicle's own space
     float topHeight = 28;
     CameraMove* orbit = nullptr;   // the free orbit view, when the rig offers one
     host::Label* label = nullptr;  // shows the view's name
