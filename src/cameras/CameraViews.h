@@ -27,7 +27,7 @@ public:
     float chaseDistance = 11;
     float chaseHeight = 4.5f;
     float lookHeight = 1.5f;
-    float turnRate = 3;                   // how quickly the chase view swings round behind a turning vehicle
+    float turnRate = 3;  // how quickly the chase view swings round behind a turning vehicle
     host::Vec3 cabOffset{-0.45f, 2.35f, 2.55f};  // the driver's eye in the vehicle's own space
     float topHeight = 28;
     CameraMove* orbit = nullptr;   // the free orbit view, when the rig offers one

@@ -1,8 +1,7 @@
 // Mirrors and quality levels as drawn by the real renderer.
-#include "platform/render/Stage.h"
-
 #include "host/Object.h"
 #include "host/Services.h"
+#include "platform/render/Stage.h"
 
 namespace rendertest {
 namespace {
@@ -40,6 +39,24 @@ TEST_F(Pictures, SunShadowsOnlyAtTheHighQualityLevel) {
     const Picture low = stage.draw();
     EXPECT_FALSE(boxOf(high, darkGrass).empty());
     EXPECT_TRUE(boxOf(low, darkGrass).empty());
+}
+
+TEST_F(Pictures, AntiAliasingComesWithTheExpensiveChangesOfTheTopLevels) {
+    Stage stage(480, 270);
+    ASSERT_TRUE(stage.loadFile("scenes/test/mirror.json"));
+    stage.engine->world.find("Canvas")->setActive(false);
+    stage.engine->world.find("Mirror")->setActive(false);
+    host::GraphicsSettings& g = stage.engine->services.graphics;
+    g.setQualityLevel(3, true);
+    g.setQualityLevel(4, false);  // anti-aliasing waits for a change that may rebuild surfaces
+    stage.draw();
+    EXPECT_EQ(stage.renderer.stats().samples, 0);
+    g.setQualityLevel(4, true);
+    stage.draw();
+    EXPECT_GT(stage.renderer.stats().samples, 1);
+    g.setQualityLevel(0, true);
+    stage.draw();
+    EXPECT_EQ(stage.renderer.stats().samples, 0);
 }
 
 }  // namespace

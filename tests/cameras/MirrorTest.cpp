@@ -47,7 +47,9 @@ public:
 
 class Mirror : public ::testing::Test {
 protected:
-    Mirror() : materials(), engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
+    Mirror()
+        : materials(),
+          engine(game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR)) {
         host::Log::instance().setEcho(false);
         engine->world.addSystem(&renderer);
     }

@@ -302,6 +302,7 @@ Renderer::~Renderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (rainVbo_) glDeleteBuffers(1, &rainVbo_);
+    multisampled(0, 0, 0);
 }
 
 void Renderer::attach(host::Engine& engine) {
@@ -1042,6 +1043,38 @@ void Renderer::drawRain(const host::Camera& camera, const Mat4& viewProj) {
     glDisable(GL_BLEND);
 }
 
+bool Renderer::multisampled(int width, int height, int samples) {
+    if (samples > 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, static_cast<int>(most));
+    }
+    if (msaaFbo_ && width == msaaWidth_ && height == msaaHeight_ && samples == msaaSamples_) return true;
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaWidth_ = msaaHeight_ = msaaSamples_ = 0;
+    if (width <= 0 || height <= 0 || samples <= 0) return false;
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    if (!complete) return multisampled(0, 0, 0);
+    msaaWidth_ = width;
+    msaaHeight_ = height;
+    msaaSamples_ = samples;
+    return true;
+}
+
 void Renderer::drawScreenCameras(host::World& world, const std::vector<host::Camera*>& cameras) {
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
     glViewport(0, 0, outWidth_, outHeight_);
@@ -1052,8 +1085,12 @@ void Renderer::drawScreenCameras(host::World& world, const std::vector<host::Cam
     }
     const Frame& f = *frame_;
     float scale = f.quality.renderScale;
+    int samples = 0;
     try {
-        scale *= world.services().graphics.resolutionScale;
+        const host::GraphicsSettings& g = world.services().graphics;
+        scale *= g.resolutionScale;
+        // Anti-aliasing is an expensive setting: it follows the last level set with those.
+        samples = host::qualityProfile(g.expensiveLevel()).antiAliasing;
     } catch (const std::logic_error&) {
         // No device settings: full resolution.
     }
@@ -1066,16 +1103,26 @@ void Renderer::drawScreenCameras(host::World& world, const std::vector<host::Cam
     const bool gradeOn = grade && grade->isActiveAndEnabled();
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(outWidth_) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(outHeight_) * scale)));
-    const bool direct = (w == outWidth_ && h == outHeight_ && !shaftsOn && !gradeOn) || !scenePicture_.resize(w, h);
+    const bool direct = (w == outWidth_ && h == outHeight_ && !shaftsOn && !gradeOn && samples <= 0) ||
+                        !scenePicture_.resize(w, h);
     if (direct) {
         for (host::Camera* c : cameras) drawCamera(*c, nullptr);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, scenePicture_.framebuffer());
+    const bool msaa = samples > 0 && multisampled(w, h, samples);
+    const unsigned into = msaa ? msaaFbo_ : scenePicture_.framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (host::Camera* c : cameras) drawCamera(*c, nullptr, scenePicture_.framebuffer(), w, h);
+    for (host::Camera* c : cameras) drawCamera(*c, nullptr, into, w, h);
+    if (msaa) {
+        stats_.samples = msaaSamples_;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scenePicture_.framebuffer());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, scenePicture_.framebuffer());
+    }
 
     // Where the sun stands on the screen, and how much of it is in view.
     Vec3 sun{0.5f, 0.5f, 0};

@@ -34,6 +34,7 @@ struct RenderStats {
     long long triangles = 0;
     int meshes = 0;  // mesh renderers drawn, summed over the cameras
     int cameras = 0;
+    int samples = 0;  // anti-aliasing samples a pixel of the screen cameras' picture
 };
 
 // A framebuffer object with a colour texture and a depth buffer.
@@ -161,6 +162,10 @@ private:
     bool shadowsOn_ = false;
     host::Mat4 shadowMatrix_;
     RenderTarget scenePicture_;
+    // The multisampled picture the screen cameras draw into while anti-aliasing is on.
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+    bool multisampled(int width, int height, int samples);
     unsigned rainVbo_ = 0;
     std::vector<FlatVertex> rain_;
     bool drawing_ = false;
