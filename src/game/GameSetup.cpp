@@ -6,9 +6,12 @@
 #include "cameras/CamerasRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
+#include "game/Pictures.h"
+#include "game/SceneNotice.h"
 #include "game/Sounds.h"
 #include "host/Files.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
 #include "settings/SettingsRegistration.h"
@@ -31,6 +34,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMenus(registry);
     registerCameras(registry);
     registerSettings(registry);
+    registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
 void addSceneList(host::Engine& engine) {
@@ -49,6 +53,7 @@ void addAssets(host::Engine& engine) {
     addMeshesAndMaterials(engine.assets);
     addMirrorAssets(engine.assets);
     addSettingsAssets(engine.assets);
+    addPictures(engine.assets);
 }
 
 void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
@@ -57,11 +62,13 @@ void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
     engine.files->setFolder(kPlateFolder, root + "/Plate");
 }
 
-std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
+std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
+                                         const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    addSceneNotice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);
     engine->files->setFolder(kPlateFolder, kPlateFolder);
