@@ -678,6 +678,13 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
             if (!picture && shared) picture = shared->getTexture("_ReflectionTex");
             shown.push_back(*it);
             shown.back().mainTex = picture;
+            if (!picture) {
+                // No reflection drawn (the lowest quality level): plain dark glass.
+                Item& glass = shown.back();
+                glass.reflective = false;
+                glass.data[23] = 0;
+                for (int c = 16; c < 19; ++c) glass.data[c] *= 0.25f;
+            }
             it = &shown.back();
         }
     }
