@@ -51,18 +51,13 @@ void World::reorder() {
         if (staticPrefix_ == i && bodies_[i].type == BodyType::Static) ++staticPrefix_;
     }
 
-    // Colliders by where they are, the same way.
-    reorderKeys_.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
-        Pose at;
-        at.x = colliders_[i].shape.c.x;
-        at.z = colliders_[i].shape.c.z;
-        reorderKeys_.push_back({cellKey(at), colliders_[i].id, i});
-    }
-    std::sort(reorderKeys_.begin(), reorderKeys_.end(), byCell);
+    // Colliders in the order of their bodies: filing then reads them front to back with the
+    // bodies, and the static ones, which it skips, lie together at the front.
     colliderScratch_.clear();
     colliderScratch_.reserve(colliders_.size());
-    for (const ReorderKey& o : reorderKeys_) colliderScratch_.push_back(std::move(colliders_[o.index]));
+    for (const Body& b : bodies_) {
+        for (ColliderId id : b.colliders) colliderScratch_.push_back(std::move(colliders_[colliderSlot_[id]]));
+    }
     colliders_.swap(colliderScratch_);
     colliderScratch_.clear();
     for (uint32_t i = 0; i < colliders_.size(); ++i) colliderSlot_[colliders_[i].id] = i;
@@ -72,9 +67,9 @@ void World::reorder() {
     for (const Body& b : bodies_) thinnest_ = std::min(thinnest_, b.thickness);
 }
 
-World::Proxy World::makeProxy(uint32_t index, uint32_t bodyIndex, const Aabb& box) const {
+void World::makeProxy(Proxy& p, uint32_t index, uint32_t bodyIndex, const Aabb& box) const {
+    // Filled in place: a proxy built aside and copied in stalls on the copy.
     const Collider& c = colliders_[index];
-    Proxy p;
     p.box = inflate(box, settings_.contactMargin * 0.5f);
     p.yLo = c.shape.yLo;
     p.yHi = c.shape.yHi;
@@ -87,7 +82,6 @@ World::Proxy World::makeProxy(uint32_t index, uint32_t bodyIndex, const Aabb& bo
     p.cellZ = Grid::cellAt(p.box.minZ, inverse);
     p.flags = uint8_t((c.trigger ? kTriggerFlag : 0) |
                       (bodies_[bodyIndex].type == BodyType::Dynamic ? kDynamicFlag : 0));
-    return p;
 }
 
 void World::rebuildStatic() {
@@ -102,10 +96,10 @@ void World::rebuildStatic() {
             c.inGrid = false;
             continue;
         }
-        Proxy p = makeProxy(i, bodySlot_[c.body], c.box);
         c.proxy = uint32_t(proxies_.size());
         c.inGrid = true;
-        proxies_.push_back(p);
+        Proxy& p = proxies_.emplace_back();
+        makeProxy(p, i, bodySlot_[c.body], c.box);
         gridBoxes_.push_back(inflate(p.box, kGridSlack));
     }
     staticCount_ = uint32_t(proxies_.size());
@@ -161,7 +155,8 @@ void World::moveAndFile(float dt) {
     proxies_.resize(staticCount_);
     grid_.begin(layout_);
     // One pass over the bodies: move, then file the colliders while they are still in cache.
-    for (uint32_t i = staticPrefix_; i < bodies_.size(); ++i) {
+    const uint32_t bodyCount = uint32_t(bodies_.size());
+    for (uint32_t i = staticPrefix_; i < bodyCount; ++i) {
         Body& b = bodies_[i];
         if (b.type == BodyType::Static) continue;
         if (b.type == BodyType::Dynamic) {
@@ -212,8 +207,9 @@ void World::moveAndFile(float dt) {
             uint32_t proxy = uint32_t(proxies_.size());
             if (c.proxy != proxy) c.proxy = proxy;
             if (!c.inGrid) c.inGrid = true;
-            proxies_.push_back(makeProxy(index, i, box));
-            grid_.add(inflate(proxies_.back().box, kGridSlack));
+            Proxy& p = proxies_.emplace_back();
+            makeProxy(p, index, i, box);
+            grid_.add(inflate(p.box, kGridSlack));
         }
     }
     // Sweeps see the bodies swept before them, so they go in id order, not storage order.
