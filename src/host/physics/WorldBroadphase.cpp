@@ -68,7 +68,6 @@ void World::reorder() {
 }
 
 void World::makeProxy(Proxy& p, uint32_t index, uint32_t bodyIndex, const Aabb& box) const {
-    // Filled in place: a proxy built aside and copied in stalls on the copy.
     const Collider& c = colliders_[index];
     p.box = inflate(box, settings_.contactMargin * 0.5f);
     p.yLo = c.shape.yLo;
