@@ -12,6 +12,7 @@
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 #include "menus/SceneSwitch.h"
+#include "menus/StoreLinks.h"
 
 namespace game {
 
@@ -123,7 +124,7 @@ void Submit::ToggleObject(host::Object* target) {
     toggle(target);
 }
 void Submit::OpenURL(const std::string& address) {
-    world().services().application.openUrl(address);
+    openStoreLink(world(), address);
 }
 
 void ControllSelection::SelectControl(int id) {

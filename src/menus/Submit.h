@@ -43,6 +43,7 @@ public:
     void SetTrue(host::Object* target);
     void SetFalse(host::Object* target);
     void ToggleObject(host::Object* target);
+    // An address, or the name of a store page in the game's settings ("store.rateUs").
     void OpenURL(const std::string& address);
 
     // A whole number that fits 32 bits: an optional "-" and digits, nothing else.
