@@ -252,11 +252,13 @@ TEST_F(SuccessTest, StorePagesComeFromTheSettingsUnlessTheSceneSetsThem) {
 }
 
 TEST_F(SuccessTest, AStorePageMissingFromTheSettingsOpensNothingAndSaysSo) {
+    engine->services.config.set("store.rateUs", "");
     make();
     host::Log::instance().clear();
     call(*success, "oyver");
     EXPECT_TRUE(engine->services.application.openedUrls().empty());
-    EXPECT_TRUE(host::Log::instance().contains("no store address for \"store.rateUs\""));
+    EXPECT_TRUE(
+        host::Log::instance().contains("menus: no store address for \"store.rateUs\" in the game's settings"));
 }
 
 }  // namespace
