@@ -14,6 +14,7 @@
 
 #include "game/GameSetup.h"
 #include "game/HeadlessDemo.h"
+#include "game/SceneNotice.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/scenario/ScenarioRunner.h"
@@ -206,7 +207,9 @@ int scenarioCommand(const Options& o) {
 }
 
 // A text in double quotes with the escapes of the scene files (JSON), so a dump reads back.
-std::string quotedText(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string quotedText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // Keys are plain words in a dump; one with a space, a quote or a control character is quoted.
 std::string keyText(const std::string& key) {
@@ -229,7 +232,6 @@ void printEntry(const std::string& key, const host::PrefStore::Value& v) {
 // float is not the number that was given.
 bool storeFloat(const std::string& text, float& out, std::string& note, std::string& error) {
     char* end = nullptr;
-    errno = 0;
     const double d = std::strtod(text.c_str(), &end);
     if (text.empty() || *end || !std::isfinite(d)) {
         error = "not a number: " + text;
@@ -401,10 +403,16 @@ int headlessDemo(const Options& o) {
 int windowGame(const Options& o) {
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    auto backend = gameStore(folder);
+    const bool storeInUse = !backend->locked();
+    auto engine = makeEngine(std::move(backend), dataFolder(o));
     // The player's own pictures live beside the saved game.
     useLocalPictureFolders(*engine, folder);
     if (!knownScene(*engine, sceneToPlay(o))) return 2;
+    // Said on screen too: a player in the window never reads the terminal.
+    if (storeInUse)
+        if (auto* notice = engine->world.findFirst<SceneNotice>())
+            notice->say("Another game is using this saved game: progress made here will not be saved");
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "economy/EconomyRegistration.h"
+#include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
 #include "game/Pictures.h"
 #include "game/SceneNotice.h"
@@ -29,6 +30,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerEquipment(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
