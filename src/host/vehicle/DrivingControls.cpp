@@ -95,10 +95,10 @@ void DrivingControls::applyVisibility() {
 }
 
 void DrivingControls::applyScheme() {
-    const bool useWheel = wheelChosen();
-    if (wheel && !wheel->object().destroyed()) wheel->object().setActive(useWheel);
     // Without a wheel to stand in, the buttons stay as the scene has them.
     if (!wheel) return;
+    const bool useWheel = wheelChosen();
+    if (!wheel->object().destroyed()) wheel->object().setActive(useWheel);
     for (Object* b : steerButtons)
         if (b && !b->destroyed()) b->setActive(!useWheel);
 }
