@@ -114,35 +114,30 @@ TEST_F(UiPicture, ButtonsLookPressedAndDisabled) {
 
 TEST_F(UiPicture, ATurnedImageTurnsAboutItsCentre) {
     // A bar 100 wide and 400 tall turned a quarter lies 400 wide and 100 tall on the same
-    // centre; the steering wheel's yellow mark goes from the top to the right when the wheel
-    // is turned a quarter to the right.
+    // centre (the on-screen steering wheel's picture turns this way).
     Stage s(1280, 720);
     ASSERT_TRUE(s.loadText(canvas(R"(
         { "name": "Bar", "rect": { "anchor": "center", "size": [100, 400], "position": [-400, 0] },
-          "components": [ { "type": "Image", "color": "#ff00ff", "rotation": 90 } ] },
-        { "name": "Wheel", "rect": { "anchor": "center", "size": [400, 400], "position": [300, 0] },
-          "components": [ { "type": "Image", "sprite": "steeringwheel" } ] })")));
-    auto isYellow = [](Picture::Pixel px) { return px.r > 200 && px.g > 150 && px.b < 80; };
+          "components": [ { "type": "Image", "color": "#ff00ff", "rotation": 90 } ] })")));
     Picture p = s.draw();
-    const Box bar = boxOf(p, isMagenta);
+    Box bar = boxOf(p, isMagenta);
     const Box laidOut = screenBoxOf(s, "Canvas/Bar");
     EXPECT_NEAR(bar.x1 - bar.x0, laidOut.y1 - laidOut.y0, 2);
     EXPECT_NEAR(bar.y1 - bar.y0, laidOut.x1 - laidOut.x0, 2);
     EXPECT_NEAR(bar.centreX(), laidOut.centreX(), 1);
     EXPECT_NEAR(bar.centreY(), laidOut.centreY(), 1);
 
-    const Box wheel = screenBoxOf(s, "Canvas/Wheel");
-    Box mark = boxOf(p, isYellow);
-    ASSERT_FALSE(mark.empty());
-    EXPECT_NEAR(mark.centreX(), wheel.centreX(), 3);
-    EXPECT_LT(mark.centreY(), wheel.centreY() - 100);  // at the top
-
-    s.engine->world.find("Canvas/Wheel")->get<host::Image>()->rotation = -90;
+    // Turned 30 degrees it turns counter-clockwise: its top end leans to the left.
+    s.engine->world.find("Canvas/Bar")->get<host::Image>()->rotation = 30;
     p = s.draw();
-    mark = boxOf(p, isYellow);
-    ASSERT_FALSE(mark.empty());
-    EXPECT_GT(mark.centreX(), wheel.centreX() + 100);  // at the right
-    EXPECT_NEAR(mark.centreY(), wheel.centreY(), 3);
+    bar = boxOf(p, isMagenta);
+    ASSERT_FALSE(bar.empty());
+    long sum = 0, count = 0;
+    for (int y = bar.y0; y < bar.y0 + (bar.y1 - bar.y0) / 4; ++y)
+        for (int x = bar.x0; x <= bar.x1; ++x)
+            if (isMagenta(p.at(x, y))) sum += x, ++count;
+    ASSERT_GT(count, 0);
+    EXPECT_LT(sum / count, laidOut.centreX() - 20);
 }
 
 TEST_F(UiPicture, LabelInkLiesInItsRectangleByItsAlignment) {
