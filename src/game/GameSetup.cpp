@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "ads/AdsRegistration.h"
+#include "cameras/CameraAssets.h"
+#include "cameras/CamerasRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
@@ -9,10 +12,12 @@
 #include "game/SceneNotice.h"
 #include "game/Sounds.h"
 #include "host/Files.h"
+#include "host/Log.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "settings/SettingsRegistration.h"
 #include "platform/headless/LocalFiles.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
@@ -30,7 +35,10 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerCameras(registry);
+    registerSettings(registry);
     registerEquipment(registry);
+    registerAds(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
@@ -48,7 +56,14 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addMirrorAssets(engine.assets);
+    addSettingsAssets(engine.assets);
     addPictures(engine.assets);
+}
+
+void loadGameSettings(host::Engine& engine, const std::string& dataFolder) {
+    std::string error;
+    if (!engine.services.config.loadFile(dataFolder + "/settings/game.json", error)) host::log(error);
 }
 
 void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
@@ -63,6 +78,7 @@ std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> sto
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    loadGameSettings(*engine, dataFolder);
     addSceneNotice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);

@@ -137,6 +137,12 @@ void ManualClock::advance(double seconds) {
     now_.millisecond = ms;
 }
 
+void ManualClock::setUtcOffset(int minutes) {
+    // The moment stays; only its local reading moves.
+    advance(static_cast<double>(minutes - offset_) * 60.0);
+    offset_ = minutes;
+}
+
 namespace {
 // What an address may hold: the letters, digits and marks of a URL, minus those a shell or
 // a command line gives a meaning to (quotes, $, `, ;, |, <, >, backslash, parentheses, spaces).
@@ -191,6 +197,7 @@ GraphicsSettings::GraphicsSettings()
 void GraphicsSettings::setQualityLevel(int level, bool applyExpensiveChanges) {
     quality_ = clamp(level, 0, static_cast<int>(qualityNames_.size()) - 1);
     lastExpensive_ = applyExpensiveChanges;
+    if (applyExpensiveChanges) expensive_ = quality_;
 }
 
 FileService& Services::files() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GameConfig.h"
 #include "host/Log.h"
 
 namespace host {
@@ -49,6 +50,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual DateTime localNow() const = 0;
+    // Minutes the local time is ahead of UTC now (east positive): local = UTC + offset.
+    virtual int utcOffsetMinutes() const { return 0; }
 };
 
 // A clock that shows what it was set to; `advance` moves it on.
@@ -56,11 +59,15 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(DateTime start = {}) : now_(start) {}
     DateTime localNow() const override { return now_; }
+    int utcOffsetMinutes() const override { return offset_; }
     void set(DateTime t) { now_ = t; }
     void advance(double seconds);
+    // A change of time zone: the same moment, read in another local time.
+    void setUtcOffset(int minutes);
 
 private:
     DateTime now_;
+    int offset_ = 0;
 };
 
 // Opens web and store addresses in the system browser or store, without a shell.
@@ -98,12 +105,18 @@ public:
     // Levels outside the list are clamped to it.
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     bool lastChangeExpensive() const { return lastExpensive_; }
+    // The level whose expensive settings (anti-aliasing) are in force: the last level set
+    // with expensive changes applied.
+    int expensiveLevel() const { return expensive_; }
     int pixelLightCount = 4;
     float cameraAspect = 16.0f / 9.0f;
+    // The share of the output's resolution the scene is drawn at (the resolution entry).
+    float resolutionScale = 1;
 
 private:
     std::vector<std::string> qualityNames_;
     int quality_ = 3;
+    int expensive_ = 3;
     bool lastExpensive_ = false;
 };
 
@@ -121,6 +134,7 @@ public:
     Random random;
     Application application;
     GraphicsSettings graphics;
+    GameConfig config;
 
 private:
     PrefStore* prefs_;

@@ -15,6 +15,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/vehicle/SteeringWheel.h"
 #include "host/vehicle/VehicleController.h"
+#include "platform/render/HouseAdPanel.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebInput.h"
@@ -76,8 +77,10 @@ public:
         }
         std::string why;
         if (!audio_.open(*engine_, why)) host::log("no sound: " + why);
-        // No ad network in the browser build: loads succeed and a shown video pays by itself.
-        engine_->ads->setAutomatic(true);
+        // No ad network in the browser build: the local service fills loads itself and shows the
+        // house ad, which the player closes, as on the desktop.
+        useLocalAds(*engine_);
+        adPanel_ = std::make_unique<HouseAdPanel>(*engine_);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::onVisibility);
         emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), this, EM_FALSE,
                                                  &WebGame::onContextLost);
@@ -169,6 +172,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    std::unique_ptr<HouseAdPanel> adPanel_;
     WebAudioOutput audio_;
     int width_ = 0, height_ = 0;
     float cssScale_ = 1;
