@@ -116,7 +116,9 @@ class Game {
     return JSON.parse(text).entries;
   }
 
-  async waitFor(what, check, timeout = 15000) {
+  // Generous bounds: software WebGL on a busy or two-core machine draws a frame in a good
+  // fraction of a second; a wait that is met returns at once.
+  async waitFor(what, check, timeout = 45000) {
     const until = Date.now() + timeout;
     let last;
     while (Date.now() < until) {
@@ -135,7 +137,7 @@ class Game {
   }
 
   // Game seconds since `from` (a stats() time).
-  async waitGameSeconds(seconds, timeout = 20000) {
+  async waitGameSeconds(seconds, timeout = 90000) {
     const start = (await this.stats()).time;
     await this.waitFor(`${seconds} s of game time`, async () => (await this.stats()).time - start >= seconds, timeout);
   }
