@@ -8,6 +8,7 @@
 #include "host/scene/SceneManager.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "traffic/TrafficRegistration.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
 #define TRUCKGAME_SOURCE_DIR "."
@@ -24,6 +25,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerTraffic(registry);
 }
 
 void addSceneList(host::Engine& engine) {

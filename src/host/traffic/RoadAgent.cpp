@@ -1,0 +1,165 @@
+#include "host/traffic/RoadAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/Object.h"
+#include "host/World.h"
+#include "host/traffic/CrossingSignal.h"
+#include "host/traffic/TrafficIndex.h"
+#include "host/traffic/WaypointContainer.h"
+
+namespace host {
+
+namespace {
+constexpr float kPlayerHalfLength = 3.6f;
+constexpr float kOtherHalfWidth = 1.0f;
+constexpr float kStopShort = 0.3f;  // the front bumper stops this far before the line
+
+float yawOf(Vec3 f) {
+    return std::atan2(f.x, f.z) * kRadToDeg;
+}
+}  // namespace
+
+bool RoadAgent::mayPass(const CrossingSignal& signal, bool turn) const {
+    if (signal.PassersbiesOnCrosswalk() > 0) return false;
+    if (insideFlag()) return true;
+    return turn ? signal.ArrowMoveState() : signal.ForwardMoveState();
+}
+
+void RoadAgent::onEnable() {
+    index_ = TrafficIndex::of(world());
+    index_->add(&object(), length * 0.5f);
+}
+
+void RoadAgent::onDisable() {
+    if (index_) index_->remove(&object());
+    index_.reset();
+}
+
+void RoadAgent::start() {
+    player_ = world().findWithTag("Player");
+}
+
+void RoadAgent::placeOnRoad() {
+    if (!road || road->count() == 0) return;
+    waypointIndex = std::clamp(waypointIndex, 0, road->count() - 1);
+    committed_ = -1;
+}
+
+float RoadAgent::limitForStopLines(float cap) {
+    heldBy_ = nullptr;
+    const Vec3 pos = object().position();
+    const float look = speed * speed / (2 * braking) + 15;
+    float d = distance(Vec3(pos.x, 0, pos.z),
+                       Vec3(road->point(waypointIndex).position.x, 0, road->point(waypointIndex).position.z));
+    int i = waypointIndex;
+    for (int steps = 0; steps < road->count() && d < look; ++steps) {
+        const WaypointContainer::Point& p = road->point(i);
+        if (p.signal && i != committed_) {
+            const float toLine = d - length * 0.5f - kStopShort;
+            if (!mayPass(*p.signal, p.turn)) {
+                // Too close to stop without a hard brake: drive through, as a driver would on late yellow.
+                if (toLine > -length && speed * speed > 2 * (2 * braking) * std::max(toLine, 0.0f) &&
+                    speed > 1) {
+                    committed_ = i;
+                } else {
+                    heldBy_ = p.signal;
+                    return std::min(cap, std::sqrt(2 * braking * std::max(toLine, 0.0f)));
+                }
+            } else if (p.signal->flicker()) {
+                cap = std::min(cap, slowSpeed);
+            }
+        }
+        const int n = road->next(i);
+        if (n < 0) break;
+        d += p.toNext;
+        i = n;
+    }
+    return cap;
+}
+
+float RoadAgent::limitForTraffic(float cap) {
+    const Vec3 pos = object().position();
+    Vec3 f = object().forward();
+    const float fl = std::sqrt(f.x * f.x + f.z * f.z);
+    if (fl <= 0) return cap;
+    const float fx = f.x / fl, fz = f.z / fl;
+    const float look = speed * speed / (2 * braking) + gap + length + 4;
+    const float halfLane = laneWidth * 0.5f + kOtherHalfWidth;
+    float clear = look;
+    auto consider = [&](float x, float z, float halfLength) {
+        const float rx = x - pos.x, rz = z - pos.z;
+        const float along = rx * fx + rz * fz;
+        if (along <= 0 || along > look + halfLength) return;
+        if (std::fabs(rx * fz - rz * fx) > halfLane) return;
+        clear = std::min(clear, along - halfLength - length * 0.5f - gap);
+    };
+    const float ex = pos.x + fx * look, ez = pos.z + fz * look;
+    index_->query(std::min(pos.x, ex) - halfLane, std::min(pos.z, ez) - halfLane,
+                  std::max(pos.x, ex) + halfLane, std::max(pos.z, ez) + halfLane,
+                  [&](const TrafficIndex::Entry& e) {
+                      if (e.object != &object()) consider(e.x, e.z, e.halfLength);
+                  });
+    if (player_ && player_->activeInHierarchy()) {
+        const Vec3 p = player_->position();
+        consider(p.x, p.z, kPlayerHalfLength);
+    }
+    if (clear >= look) return cap;
+    return std::min(cap, std::sqrt(2 * braking * std::max(clear, 0.0f)));
+}
+
+void RoadAgent::advance(float dist, float dt) {
+    Vec3 pos = object().position();
+    Vec3 heading;
+    for (int guard = 0; guard < 64; ++guard) {
+        const Vec3 wp = road->point(waypointIndex).position;
+        const Vec3 target(wp.x, pos.y, wp.z);
+        const Vec3 to = target - pos;
+        const float len = host::length(to);
+        heading = to;
+        if (dist <= 0) break;
+        if (len > dist) {
+            pos += to * (dist / len);
+            break;
+        }
+        pos = target;
+        dist -= len;
+        if (waypointIndex == committed_) committed_ = -1;
+        const int n = road->next(waypointIndex);
+        if (n < 0) {
+            speed = 0;
+            break;
+        }
+        waypointIndex = n;
+    }
+    object().setPosition(pos);
+    if (lengthSquared(Vec3(heading.x, 0, heading.z)) > 1e-4f) {
+        const float now = yawOf(object().forward());
+        const float want = yawOf(heading);
+        const float step = turnRate * dt;
+        const float turn = std::clamp(deltaAngle(now, want), -step, step);
+        object().setRotation(fromEuler(0, now + turn, 0));
+    }
+}
+
+void RoadAgent::update() {
+    if (!road || road->count() < 2) return;
+    if (waypointIndex < 0 || waypointIndex >= road->count()) waypointIndex = 0;
+    const float dt = world().time().deltaTime();
+    if (dt <= 0) return;
+    float cap = limitForStopLines(maxSpeed);
+    cap = limitForTraffic(cap);
+    speed = cap < speed ? cap : std::min(speed + acceleration * dt, cap);
+    advance(speed * dt, dt);
+}
+
+void TrafficCar::Init(Object* roadObject) {
+    road = roadObject ? roadObject->get<WaypointContainer>() : nullptr;
+    waypointIndex = 1;
+    speed = 0;
+    placeOnRoad();
+    initialised_ = road != nullptr;
+}
+
+}  // namespace host

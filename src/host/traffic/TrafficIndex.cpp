@@ -1,0 +1,95 @@
+#include "host/traffic/TrafficIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "host/Object.h"
+#include "host/World.h"
+
+namespace host {
+
+namespace {
+constexpr std::uint32_t kBuckets = 4096;  // a power of two
+
+std::map<World*, std::weak_ptr<TrafficIndex>>& indexes() {
+    static std::map<World*, std::weak_ptr<TrafficIndex>> all;
+    return all;
+}
+}  // namespace
+
+TrafficIndex::TrafficIndex(World& world) : world_(world), starts_(kBuckets + 1, 0) {}
+
+TrafficIndex::~TrafficIndex() {
+    auto& all = indexes();
+    auto it = all.find(&world_);
+    if (it != all.end() && it->second.expired()) all.erase(it);
+}
+
+std::shared_ptr<TrafficIndex> TrafficIndex::of(World& world) {
+    auto& all = indexes();
+    if (auto it = all.find(&world); it != all.end())
+        if (auto index = it->second.lock()) return index;
+    auto index = std::make_shared<TrafficIndex>(world);
+    all[&world] = index;
+    return index;
+}
+
+void TrafficIndex::add(Object* object, float halfLength) {
+    members_.push_back({object, halfLength});
+    dirty_ = true;
+}
+
+void TrafficIndex::remove(Object* object) {
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].object == object) {
+            members_[i] = members_.back();
+            members_.pop_back();
+            dirty_ = true;
+            return;
+        }
+}
+
+int TrafficIndex::cellOf(float v) {
+    return static_cast<int>(std::floor(v / kCell));
+}
+
+std::uint32_t TrafficIndex::bucket(int cx, int cz) {
+    const std::uint32_t h =
+        static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
+    return h & (kBuckets - 1);
+}
+
+void TrafficIndex::refresh() {
+    const std::uint64_t frame = world_.time().frameCount();
+    if (!dirty_ && builtFrame_ == frame) return;
+    builtFrame_ = frame;
+    dirty_ = false;
+    const std::size_t n = members_.size();
+    entries_.resize(n);
+    sorted_.resize(n);
+    buckets_.resize(n);
+    std::fill(starts_.begin(), starts_.end(), 0u);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Member& m = members_[i];
+        const Vec3 p = m.object->position();
+        const Vec3 f = m.object->forward();
+        Entry& e = entries_[i];
+        e.object = m.object;
+        e.x = p.x;
+        e.z = p.z;
+        const float len = std::sqrt(f.x * f.x + f.z * f.z);
+        e.fx = len > 0 ? f.x / len : 0;
+        e.fz = len > 0 ? f.z / len : 1;
+        e.halfLength = m.halfLength;
+        buckets_[i] = bucket(cellOf(p.x), cellOf(p.z));
+        ++starts_[buckets_[i] + 1];
+    }
+    for (std::uint32_t b = 0; b < kBuckets; ++b) starts_[b + 1] += starts_[b];
+    // Counting sort into the buckets, using the next bucket's start as a moving cursor.
+    for (std::size_t i = 0; i < n; ++i) sorted_[starts_[buckets_[i]]++] = entries_[i];
+    for (std::uint32_t b = kBuckets; b > 0; --b) starts_[b] = starts_[b - 1];
+    starts_[0] = 0;
+}
+
+}  // namespace host

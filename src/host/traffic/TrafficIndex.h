@@ -1,0 +1,69 @@
+#pragma once
+// Where the traffic agents of one world are, on a grid of the ground plane, so an agent
+// finds what is in front of it without looking at every other agent. Rebuilt at most
+// once a frame, on the first query; its arrays keep their size between frames, so a
+// steady crowd costs no allocation.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+class Object;
+class World;
+
+class TrafficIndex {
+public:
+    struct Entry {
+        Object* object = nullptr;
+        float x = 0, z = 0;    // position on the ground plane
+        float fx = 0, fz = 1;  // forward
+        float halfLength = 1;
+    };
+
+    explicit TrafficIndex(World& world);
+    ~TrafficIndex();
+    TrafficIndex(const TrafficIndex&) = delete;
+    TrafficIndex& operator=(const TrafficIndex&) = delete;
+
+    // The index of the world, made when the first agent asks; it goes with the last agent.
+    static std::shared_ptr<TrafficIndex> of(World& world);
+
+    void add(Object* object, float halfLength);
+    void remove(Object* object);
+    std::size_t size() const { return members_.size(); }
+
+    // Calls `visit(entry)` for every agent whose cell touches the box [x0, x1] x [z0, z1].
+    template <class Fn>
+    void query(float x0, float z0, float x1, float z1, Fn&& visit) {
+        refresh();
+        const int cx0 = cellOf(x0), cx1 = cellOf(x1), cz0 = cellOf(z0), cz1 = cellOf(z1);
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (int cz = cz0; cz <= cz1; ++cz) {
+                const std::uint32_t b = bucket(cx, cz);
+                for (std::uint32_t i = starts_[b]; i < starts_[b + 1]; ++i) visit(sorted_[i]);
+            }
+    }
+
+    static constexpr float kCell = 8;
+
+private:
+    struct Member {
+        Object* object;
+        float halfLength;
+    };
+    static int cellOf(float v);
+    static std::uint32_t bucket(int cx, int cz);
+    void refresh();
+
+    World& world_;
+    std::vector<Member> members_;
+    std::vector<Entry> entries_;
+    std::vector<Entry> sorted_;
+    std::vector<std::uint32_t> buckets_;  // bucket of each entry
+    std::vector<std::uint32_t> starts_;   // per bucket, with one past the end
+    std::uint64_t builtFrame_ = ~std::uint64_t(0);
+    bool dirty_ = true;
+};
+
+}  // namespace host
