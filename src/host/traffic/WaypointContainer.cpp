@@ -30,6 +30,8 @@ void WaypointContainer::rebuild() {
     };
     if (!waypoints.empty())
         for (Object* o : waypoints) addPoint(o);
+    else if (Object* list = object().findChild("Waypoints"))
+        for (auto& child : list->children()) addPoint(child.get());
     else
         for (auto& child : object().children()) addPoint(child.get());
     for (int i = 0; i < count(); ++i) {
