@@ -8,6 +8,7 @@
 #include "host/scene/SceneManager.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "traffic/TrafficContent.h"
 #include "traffic/TrafficRegistration.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
@@ -42,6 +43,7 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addTrafficMaterials(engine.assets);
 }
 
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {

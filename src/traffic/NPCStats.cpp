@@ -13,7 +13,8 @@ void NPCStats::awake() {
     anim = object().get<host::Animator>();
     passersby = object().get<host::PedestrianWalker>();
     peopleController = object().get<host::PedestrianAnimation>();
-    for (host::Rigidbody* body : object().getInChildren<host::Rigidbody>(true)) ragdollElements.push_back(body);
+    for (host::Rigidbody* body : object().getInChildren<host::Rigidbody>(true))
+        ragdollElements.push_back(body);
     if (rigbody) rigbody->mass = boundsMass;
     for (host::Rigidbody* body : ragdollElements)
         if (body) body->mass = boundsMass;

@@ -53,6 +53,11 @@ void PedestrianWalker::joinNearestPoint() {
     pointIndex = best;
 }
 
+void PedestrianWalker::awake() {
+    if (!movePath.walkPath && object().parent())
+        movePath.walkPath = object().parent()->getInParent<WalkPath>();
+}
+
 void PedestrianWalker::onEnable() {
     index_ = TrafficIndex::of(world());
     index_->add(&object(), kPedestrianHalfLength);

@@ -29,7 +29,8 @@ public:
 
 enum class PedestrianAnimationState { Idle = 0, Walk = 1, Run = 2 };
 
-// Walks the way `wayNumber` of its walk path. At the stop line of a crossing it waits while
+// Walks the way `wayNumber` of its walk path (when none is set, the walk path it is placed
+// under). At the stop line of a crossing it waits while
 // the pedestrians' light is red, unless it is already inside the crossing; while inside on
 // red it runs.
 class PedestrianWalker : public Component {
@@ -59,6 +60,7 @@ public:
     // Expires when the walker is gone: for timed work that outlives a frame.
     std::weak_ptr<const char> lifeToken() const { return life_; }
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

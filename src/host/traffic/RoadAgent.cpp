@@ -45,6 +45,28 @@ void RoadAgent::placeOnRoad() {
     if (!road || road->count() == 0) return;
     waypointIndex = std::clamp(waypointIndex, 0, road->count() - 1);
     committed_ = -1;
+    // Placed further along the way than that point: drive on from the leg it stands on
+    // instead of turning back against the traffic.
+    const Vec3 at = object().position();
+    float best = 1e30f;
+    int bestNext = waypointIndex;
+    for (int i = 0; i < road->count(); ++i) {
+        const int n = road->next(i);
+        if (n < 0) break;
+        const Vec3 a = road->point(i).position, b = road->point(n).position;
+        const Vec3 ab(b.x - a.x, 0, b.z - a.z);
+        const float len2 = lengthSquared(ab);
+        const float t =
+            len2 > 0 ? std::clamp(dot(Vec3(at.x - a.x, 0, at.z - a.z), ab) / len2, 0.0f, 1.0f) : 0;
+        const Vec3 closest(a.x + ab.x * t, 0, a.z + ab.z * t);
+        const float d = lengthSquared(Vec3(at.x - closest.x, 0, at.z - closest.z));
+        // Ties (a marker right on a waypoint) go to the earlier leg, so index 1 stays 1.
+        if (d < best - 1e-4f) {
+            best = d;
+            bestNext = n;
+        }
+    }
+    if (waypointIndex == 1 && bestNext != 1) waypointIndex = bestNext;
 }
 
 float RoadAgent::limitForStopLines(float cap) {

@@ -88,8 +88,8 @@ protected:
 class TrafficCar : public AICarController {
     HOST_COMPONENT(TrafficCar)
 public:
-    // Takes the road's waypoint container as its way, starts at its second waypoint and
-    // drives from there.
+    // Takes the road's waypoint container as its way and starts toward its second
+    // waypoint, or, when placed further along, toward the end of the leg it stands on.
     void Init(Object* roadObject);
     bool initialised() const { return initialised_; }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The waypoints of one road or walkway, in driving order: its own `waypoints` list, or when
 // that is empty the children of its child "Waypoints" (so other things, such as spawn
-// markers, can sit below the road), or else its own children. Positions and stop lines are read once, when the
-// container wakes; the way is closed (the last point leads back to the first) when `loop`
-// is set.
+// markers, can sit below the road), or else its own children. Positions and stop lines are read once, when
+// the container wakes; the way is closed (the last point leads back to the first) when `loop` is set.
 #include <vector>
 
 #include "host/Component.h"
