@@ -14,7 +14,10 @@ namespace host {
 namespace {
 constexpr float kPlayerHalfLength = 3.6f;
 constexpr float kOtherHalfWidth = 1.0f;
-constexpr float kStopShort = 0.3f;  // the front bumper stops this far before the line
+constexpr float kStopShort = 0.3f;     // the front bumper stops this far before the line
+constexpr float kJunctionLength = 14;  // from a stop line to beyond the far crossing, at most
+constexpr float kLineLook = 30;        // how far ahead stop lines are looked for
+constexpr float kNothing = 1e9f;
 
 float yawOf(Vec3 f) {
     return std::atan2(f.x, f.z) * kRadToDeg;
@@ -38,7 +41,7 @@ void RoadAgent::onDisable() {
 }
 
 void RoadAgent::start() {
-    player_ = world().findWithTag("Player");
+    if (!player && index_) player = index_->player();
 }
 
 void RoadAgent::placeOnRoad() {
@@ -69,7 +72,7 @@ void RoadAgent::placeOnRoad() {
     if (waypointIndex == 1 && bestNext != 1) waypointIndex = bestNext;
 }
 
-float RoadAgent::limitForStopLines(float cap) {
+float RoadAgent::limitForStopLines(float cap, float clear) {
     heldBy_ = nullptr;
     const Vec3 pos = object().position();
     const float look = speed * speed / (2 * braking) + 15;
@@ -80,7 +83,11 @@ float RoadAgent::limitForStopLines(float cap) {
         const WaypointContainer::Point& p = road->point(i);
         if (p.signal && i != committed_) {
             const float toLine = d - length * 0.5f - kStopShort;
-            if (!mayPass(*p.signal, p.turn)) {
+            // Into the junction only with room to leave it again: a car stopped inside would
+            // block the cross traffic on its green.
+            const bool room =
+                insideFlag() || clear > toLine + std::min(p.toNext, kJunctionLength) + length + gap;
+            if (!mayPass(*p.signal, p.turn) || !room) {
                 // Too close to stop without a hard brake: drive through, as a driver would on late yellow.
                 if (toLine > -length && speed * speed > 2 * (2 * braking) * std::max(toLine, 0.0f) &&
                     speed > 1) {
@@ -101,13 +108,28 @@ float RoadAgent::limitForStopLines(float cap) {
     return cap;
 }
 
-float RoadAgent::limitForTraffic(float cap) {
+float RoadAgent::lineAhead() const {
+    const Vec3 pos = object().position();
+    const Vec3 wp = road->point(waypointIndex).position;
+    float d = distance(Vec3(pos.x, 0, pos.z), Vec3(wp.x, 0, wp.z));
+    int i = waypointIndex;
+    for (int steps = 0; steps < road->count() && d < kLineLook; ++steps) {
+        const WaypointContainer::Point& p = road->point(i);
+        if (p.signal && i != committed_) return d - length * 0.5f - kStopShort;
+        const int n = road->next(i);
+        if (n < 0) break;
+        d += p.toNext;
+        i = n;
+    }
+    return kNothing;
+}
+
+float RoadAgent::clearAhead(float look) {
     const Vec3 pos = object().position();
     Vec3 f = object().forward();
     const float fl = std::sqrt(f.x * f.x + f.z * f.z);
-    if (fl <= 0) return cap;
+    if (fl <= 0) return kNothing;
     const float fx = f.x / fl, fz = f.z / fl;
-    const float look = speed * speed / (2 * braking) + gap + length + 4;
     const float halfLane = laneWidth * 0.5f + kOtherHalfWidth;
     float clear = look;
     auto consider = [&](float x, float z, float halfLength) {
@@ -123,12 +145,11 @@ float RoadAgent::limitForTraffic(float cap) {
                   [&](const TrafficIndex::Entry& e) {
                       if (e.object != &object()) consider(e.x, e.z, e.halfLength);
                   });
-    if (player_ && player_->activeInHierarchy()) {
-        const Vec3 p = player_->position();
+    if (player && player->activeInHierarchy()) {
+        const Vec3 p = player->position();
         consider(p.x, p.z, kPlayerHalfLength);
     }
-    if (clear >= look) return cap;
-    return std::min(cap, std::sqrt(2 * braking * std::max(clear, 0.0f)));
+    return clear >= look ? kNothing : clear;
 }
 
 void RoadAgent::advance(float dist, float dt) {
@@ -156,8 +177,13 @@ void RoadAgent::advance(float dist, float dt) {
         waypointIndex = n;
     }
     object().setPosition(pos);
-    if (lengthSquared(Vec3(heading.x, 0, heading.z)) > 1e-4f) {
-        const float now = yawOf(object().forward());
+    const Vec3 f = object().forward();
+    const float h2 = heading.x * heading.x + heading.z * heading.z;
+    const float along = heading.x * f.x + heading.z * f.z;
+    // Already facing its way (to within about 0.1 degrees): no turn to work out.
+    const bool aligned = along > 0 && along * along >= h2 * 0.9999985f;
+    if (h2 > 1e-4f && !aligned) {
+        const float now = yawOf(f);
         const float want = yawOf(heading);
         const float step = turnRate * dt;
         const float turn = std::clamp(deltaAngle(now, want), -step, step);
@@ -170,8 +196,14 @@ void RoadAgent::update() {
     if (waypointIndex < 0 || waypointIndex >= road->count()) waypointIndex = 0;
     const float dt = world().time().deltaTime();
     if (dt <= 0) return;
-    float cap = limitForStopLines(maxSpeed);
-    cap = limitForTraffic(cap);
+    // Far enough to stop behind what is in front, and near a stop line far enough to see
+    // whether the junction beyond it can be cleared.
+    float look = speed * speed / (2 * braking) + gap + length + 4;
+    const float line = lineAhead();
+    if (line < kLineLook) look = std::max(look, line + kJunctionLength + length + gap + 1);
+    const float clear = clearAhead(look);
+    float cap = std::min(maxSpeed, std::sqrt(2 * braking * std::max(clear, 0.0f)));
+    cap = limitForStopLines(cap, clear);
     speed = cap < speed ? cap : std::min(speed + acceleration * dt, cap);
     advance(speed * dt, dt);
 }

@@ -21,13 +21,14 @@ public:
     int waypointIndex = 1;  // the waypoint being driven toward
     float maxSpeed = 9;     // cruising speed, m/s
     float acceleration = 2.5f;
-    float braking = 5;       // comfortable deceleration, m/s²
-    float slowSpeed = 4;     // when nearing a crossing whose lamps are flashing
-    float length = 4.4f;     // bumper to bumper, metres
-    float gap = 2;           // kept to the one in front when stopped
-    float laneWidth = 2.6f;  // how far to the side something still counts as in front
-    float turnRate = 180;    // degrees a second the body turns toward its way
-    float speed = 0;         // now, m/s
+    float braking = 5;         // comfortable deceleration, m/s²
+    float slowSpeed = 4;       // when nearing a crossing whose lamps are flashing
+    float length = 4.4f;       // bumper to bumper, metres
+    float gap = 2;             // kept to the one in front when stopped
+    float laneWidth = 2.6f;    // how far to the side something still counts as in front
+    float turnRate = 180;      // degrees a second the body turns toward its way
+    float speed = 0;           // now, m/s
+    Object* player = nullptr;  // the player's vehicle, kept distance to like any other; found at start
 
     // Whether the crossing lets this agent past its stop line now.
     bool mayPass(const CrossingSignal& signal, bool turn) const;
@@ -45,12 +46,16 @@ protected:
     void placeOnRoad();
 
 private:
-    float limitForStopLines(float cap);
-    float limitForTraffic(float cap);
+    float limitForStopLines(float cap, float clear);
+    // Distance to the back of whatever is in front in its lane within `look` (very large
+    // when nothing is).
+    float clearAhead(float look);
+    // Distance from the front bumper to the next stop line not yet committed to (very large
+    // when none is near).
+    float lineAhead() const;
     void advance(float distance, float dt);
 
     std::shared_ptr<TrafficIndex> index_;
-    Object* player_ = nullptr;
     const CrossingSignal* heldBy_ = nullptr;
     int committed_ = -1;  // a stop line it could not stop for in time and drives through
 };

@@ -23,7 +23,8 @@ void roadAgentFields(ClassBuilder<T>& b) {
         .field("gap", &T::gap)
         .field("laneWidth", &T::laneWidth)
         .field("turnRate", &T::turnRate)
-        .field("speed", &T::speed);
+        .field("speed", &T::speed)
+        .field("player", &T::player);
 }
 }  // namespace
 

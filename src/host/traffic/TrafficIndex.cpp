@@ -10,7 +10,7 @@
 namespace host {
 
 namespace {
-constexpr std::uint32_t kBuckets = 4096;  // a power of two
+constexpr std::uint32_t kMinBuckets = 1024;
 
 std::map<World*, std::weak_ptr<TrafficIndex>>& indexes() {
     static std::map<World*, std::weak_ptr<TrafficIndex>> all;
@@ -18,7 +18,26 @@ std::map<World*, std::weak_ptr<TrafficIndex>>& indexes() {
 }
 }  // namespace
 
-TrafficIndex::TrafficIndex(World& world) : world_(world), starts_(kBuckets + 1, 0) {}
+TrafficIndex::TrafficIndex(World& world) : world_(world) {
+    fitBuckets(0);
+}
+
+void TrafficIndex::fitBuckets(std::size_t agents) {
+    std::uint32_t want = kMinBuckets;
+    while (want < 2 * agents) want *= 2;
+    if (want == mask_ + 1) return;
+    mask_ = want - 1;
+    starts_.assign(want + 1, 0);
+}
+
+Object* TrafficIndex::player() {
+    const std::uint64_t frame = world_.time().frameCount();
+    if (playerFrame_ != frame) {
+        playerFrame_ = frame;
+        player_ = world_.findWithTag("Player");
+    }
+    return player_;
+}
 
 TrafficIndex::~TrafficIndex() {
     auto& all = indexes();
@@ -57,7 +76,7 @@ int TrafficIndex::cellOf(float v) {
 std::uint32_t TrafficIndex::bucket(int cx, int cz) {
     const std::uint32_t h =
         static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
-    return h & (kBuckets - 1);
+    return h;
 }
 
 void TrafficIndex::refresh() {
@@ -66,6 +85,8 @@ void TrafficIndex::refresh() {
     builtFrame_ = frame;
     dirty_ = false;
     const std::size_t n = members_.size();
+    if (2 * n > mask_ + 1) fitBuckets(n);
+    const std::uint32_t buckets = mask_ + 1;
     entries_.resize(n);
     sorted_.resize(n);
     buckets_.resize(n);
@@ -82,13 +103,13 @@ void TrafficIndex::refresh() {
         e.fx = len > 0 ? f.x / len : 0;
         e.fz = len > 0 ? f.z / len : 1;
         e.halfLength = m.halfLength;
-        buckets_[i] = bucket(cellOf(p.x), cellOf(p.z));
+        buckets_[i] = bucket(cellOf(p.x), cellOf(p.z)) & mask_;
         ++starts_[buckets_[i] + 1];
     }
-    for (std::uint32_t b = 0; b < kBuckets; ++b) starts_[b + 1] += starts_[b];
+    for (std::uint32_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
     // Counting sort into the buckets, using the next bucket's start as a moving cursor.
     for (std::size_t i = 0; i < n; ++i) sorted_[starts_[buckets_[i]]++] = entries_[i];
-    for (std::uint32_t b = kBuckets; b > 0; --b) starts_[b] = starts_[b - 1];
+    for (std::uint32_t b = buckets; b > 0; --b) starts_[b] = starts_[b - 1];
     starts_[0] = 0;
 }
 

@@ -29,6 +29,11 @@ public:
     // The index of the world, made when the first agent asks; it goes with the last agent.
     static std::shared_ptr<TrafficIndex> of(World& world);
 
+    // The first shown object tagged "Player", looked up at most once a frame. Only for use
+    // within the frame it is asked in: keep it in a registered field, which the engine
+    // clears when the object goes.
+    Object* player();
+
     void add(Object* object, float halfLength);
     void remove(Object* object);
     std::size_t size() const { return members_.size(); }
@@ -40,7 +45,7 @@ public:
         const int cx0 = cellOf(x0), cx1 = cellOf(x1), cz0 = cellOf(z0), cz1 = cellOf(z1);
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz) {
-                const std::uint32_t b = bucket(cx, cz);
+                const std::uint32_t b = bucket(cx, cz) & mask_;
                 for (std::uint32_t i = starts_[b]; i < starts_[b + 1]; ++i) visit(sorted_[i]);
             }
     }
@@ -55,6 +60,7 @@ private:
     static int cellOf(float v);
     static std::uint32_t bucket(int cx, int cz);
     void refresh();
+    void fitBuckets(std::size_t agents);
 
     World& world_;
     std::vector<Member> members_;
@@ -62,7 +68,10 @@ private:
     std::vector<Entry> sorted_;
     std::vector<std::uint32_t> buckets_;  // bucket of each entry
     std::vector<std::uint32_t> starts_;   // per bucket, with one past the end
+    std::uint32_t mask_ = 0;              // bucket count - 1 (a power of two, at least twice the agents)
     std::uint64_t builtFrame_ = ~std::uint64_t(0);
+    Object* player_ = nullptr;
+    std::uint64_t playerFrame_ = ~std::uint64_t(0);
     bool dirty_ = true;
 };
 
