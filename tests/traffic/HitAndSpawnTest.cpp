@@ -102,7 +102,7 @@ TEST_F(HitTest, ACarKnocksThePedestrianDownOnceAndAReplacementIsQueued) {
     steps(10);
     EXPECT_EQ(spawn->queued(), 0);
     steps(45);  // one second after the hit
-    EXPECT_TRUE(ped->destroyed() || world.find("Pedestrian") == nullptr);
+    EXPECT_EQ(world.find("Pedestrian"), nullptr);
     EXPECT_EQ(spawn->queued() + spawn->spawned(), 1);
     steps(100);
     EXPECT_EQ(spawn->spawned(), 1);
