@@ -170,6 +170,14 @@ void PedestrianAnimation::update() {
     animator->speed = walker->walkingSpeed > 0 ? std::max(walker->speed / walker->walkingSpeed, 0.5f) : 1;
 }
 
+void PedestrianAnimation::onDisable() {
+    // Only a figure still standing falls (not one whose scene is being taken down).
+    if (object().destroyed() || !object().activeInHierarchy()) return;
+    const Vec3 at = object().position();
+    object().setRotation(object().rotation() * fromEuler(-85, 0, 0));
+    object().setPosition({at.x, at.y + 0.15f, at.z});
+}
+
 void PedestrianSpawnPoint::QueueSpawn(const SpawnRequest& request) {
     queue_.push_back({request, world().time().time()});
 }

@@ -90,7 +90,8 @@ private:
 };
 
 // The pedestrian animation controller: keeps the animation player on the walker's
-// animation state and pace.
+// animation state and pace. Switched off (a car knocked the pedestrian down), it lets the
+// figure fall flat where it stands.
 class PedestrianAnimation : public Component {
     HOST_COMPONENT(PedestrianAnimation)
 public:
@@ -99,6 +100,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDisable() override;
 };
 
 // Places new pedestrians on a way of a walk path, one per spawn request, each when the
