@@ -1,9 +1,14 @@
 #include "game/App.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,7 +32,7 @@ const char* kUsage =
     "usage:\n"
     "  truckgame [--scene NAME|FILE.json] [--store DIR] [--data DIR] [--size WxH]\n"
     "            [--fullscreen] [--stats]\n"
-    "                                       play in a window (default: the test parking level)\n"
+    "                                       play in a window (default: the entry menu \"giris\")\n"
     "  truckgame --headless-demo [--scene NAME|FILE.json] [--store DIR]\n"
     "                                       drive the truck into the parking spot without a\n"
     "                                       window and print what happened (also --headless)\n"
@@ -40,6 +45,7 @@ const char* kUsage =
     "  truckgame store dump                 print every key of the preference store\n"
     "  truckgame store get KEY\n"
     "  truckgame store set KEY int|float|string VALUE\n"
+    "                                       (VALUE may start with '-': store set K int -5)\n"
     "  truckgame store delete-all\n"
     "  truckgame scenes check               load every scene strictly and list every error\n"
     "  truckgame --help\n"
@@ -50,7 +56,10 @@ const char* kUsage =
     "holds the handbrake with A and goes back with Start.\n"
     "\n"
     "The preference store is in $XDG_DATA_HOME/truckgame (or ~/.local/share/truckgame);\n"
-    "--store DIR or TRUCKGAME_STORE point it elsewhere.\n";
+    "--store DIR or TRUCKGAME_STORE point it elsewhere. Avatar and number-plate pictures are\n"
+    "read from the Avatar and Plate folders beside it. Only one process at a time changes a\n"
+    "store: a second game on it runs without saving, and store commands wait for it briefly.\n"
+    "-- ends the options: every word after it is a command word or a value.\n";
 
 struct Options {
     std::string store;
@@ -65,15 +74,29 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool stats = false;
+    bool help = false;
     std::vector<std::string> rest;
 };
+
+// How long a store command waits for another process to let go of the store.
+constexpr double kStoreLockWait = 10.0;
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "truckgame: %s\n(see truckgame --help)\n", what.c_str());
     return 2;
 }
 
+// How many words after "store WHAT" are values, whatever they look like ("-5", "--x").
+std::size_t storeValueWords(const std::vector<std::string>& rest) {
+    if (rest.size() != 2 || rest[0] != "store") return 0;
+    if (rest[1] == "set") return 3;
+    if (rest[1] == "get") return 1;
+    return 0;
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    bool optionsEnded = false;
+    std::size_t values = 0;  // words still to be taken as values
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -82,9 +105,25 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             into = args[++i];
+            // An empty name would quietly mean the default (the player's own store, the
+            // interactive game) instead of what was asked for.
+            if (into.empty()) {
+                error = a + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
-        if (a == "--store") {
+        if (values > 0 || optionsEnded) {
+            if (values > 0) --values;
+            o.rest.push_back(a);
+            if (values == 0) values = storeValueWords(o.rest);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--store") {
             if (!value(o.store)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
@@ -112,8 +151,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(wh)) return false;
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(wh.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-                error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720, not \"" + wh + "\"";
+            if (std::sscanf(wh.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192) {
+                error =
+                    "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720, not \"" + wh + "\"";
                 return false;
             }
             o.width = w;
@@ -129,16 +170,29 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         } else {
             o.rest.push_back(a);
+            values = storeValueWords(o.rest);
         }
     }
     return true;
 }
 
-std::string storeFolder(const Options& o) {
-    return o.store.empty() ? platform::defaultStoreFolder("truckgame") : o.store;
+// The store folder the command line or the environment names, or false with `error`: an
+// empty or unusable name is refused rather than quietly meaning the player's own store.
+bool storeFolder(const Options& o, std::string& folder, std::string& error) {
+    const char* env = std::getenv("TRUCKGAME_STORE");
+    if (!o.store.empty())
+        folder = o.store;
+    else if (env && !*env) {
+        error = "TRUCKGAME_STORE is set but empty: name a folder or unset it";
+        return false;
+    } else
+        folder = platform::defaultStoreFolder("truckgame");
+    return platform::FileStoreBackend::usableFolder(folder, error);
 }
 
-std::string dataFolder(const Options& o) { return o.data.empty() ? defaultDataFolder() : o.data; }
+std::string dataFolder(const Options& o) {
+    return o.data.empty() ? defaultDataFolder() : o.data;
+}
 
 int scenarioCommand(const Options& o) {
     if (o.rest.size() < 2) return usageError("scenario needs at least one script file");
@@ -151,19 +205,68 @@ int scenarioCommand(const Options& o) {
     return runner.runAll(files, std::cout, o.report);
 }
 
+// A text in double quotes with the escapes of the scene files (JSON), so a dump reads back.
+std::string quotedText(const std::string& text) { return nlohmann::json(text).dump(); }
+
+// Keys are plain words in a dump; one with a space, a quote or a control character is quoted.
+std::string keyText(const std::string& key) {
+    bool plain = !key.empty();
+    for (unsigned char ch : key) plain = plain && ch > ' ' && ch != '"' && ch != '\\' && ch != 0x7f;
+    return plain ? key : quotedText(key);
+}
+
 void printEntry(const std::string& key, const host::PrefStore::Value& v) {
+    const std::string k = keyText(key);
     if (auto* i = std::get_if<int32_t>(&v))
-        std::printf("%s int %d\n", key.c_str(), *i);
+        std::printf("%s int %d\n", k.c_str(), *i);
     else if (auto* f = std::get_if<float>(&v))
-        std::printf("%s float %s\n", key.c_str(), host::floatText(*f).c_str());
+        std::printf("%s float %s\n", k.c_str(), host::floatText(*f).c_str());
     else
-        std::printf("%s string \"%s\"\n", key.c_str(), std::get<std::string>(v).c_str());
+        std::printf("%s string %s\n", k.c_str(), quotedText(std::get<std::string>(v)).c_str());
+}
+
+// A float for `store set`: refused when it does not fit, and the stored value named when the
+// float is not the number that was given.
+bool storeFloat(const std::string& text, float& out, std::string& note, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(d)) {
+        error = "not a number: " + text;
+        return false;
+    }
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        error = "does not fit a 32-bit float: " + text;
+        return false;
+    }
+    out = static_cast<float>(d);
+    const std::string shown = host::floatText(out);
+    if (std::strtod(shown.c_str(), nullptr) != d) note = text + " is stored as the nearest float, " + shown;
+    return true;
 }
 
 int storeCommand(const Options& o) {
     if (o.rest.size() < 2) return usageError("store needs dump, get, set or delete-all");
-    host::PrefStore store(std::make_unique<platform::FileStoreBackend>(storeFolder(o)));
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
     const std::string& what = o.rest[1];
+    const bool changes = what == "set" || what == "delete-all";
+    auto backend = std::make_unique<platform::FileStoreBackend>(folder);
+    // A change is read, made and written under the store's lock, so two writers never lose
+    // each other's keys.
+    if (changes && !backend->lock(kStoreLockWait, error)) {
+        std::fprintf(stderr, "truckgame: %s; nothing was changed\n", error.c_str());
+        return 1;
+    }
+    host::PrefStore store(std::move(backend));
+    // Writes once; a failure is final, so the exit status says what is on disk.
+    auto save = [&store]() {
+        if (store.flush()) return 0;
+        std::fprintf(stderr, "truckgame: the preference store could not be written (%s); nothing was changed\n",
+                     store.lastError().c_str());
+        store.abandonChanges();
+        return 1;
+    };
     if (what == "dump" && o.rest.size() == 2) {
         for (auto& [key, value] : store.entries()) printEntry(key, value);
         return 0;
@@ -179,58 +282,129 @@ int storeCommand(const Options& o) {
     }
     if (what == "set" && o.rest.size() == 5) {
         const std::string &key = o.rest[2], &type = o.rest[3], &text = o.rest[4];
+        if (!host::PrefStore::validText(key)) return usageError("the key is not valid UTF-8");
+        if (type == "string" && !host::PrefStore::validText(text)) return usageError("the text is not valid UTF-8");
         char* end = nullptr;
         if (type == "int") {
+            errno = 0;
             long long n = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || *end || n < INT32_MIN || n > INT32_MAX) return usageError("not a 32-bit int: " + text);
+            if (text.empty() || *end || errno == ERANGE || n < INT32_MIN || n > INT32_MAX)
+                return usageError("not a 32-bit int: " + text);
             store.setInt(key, static_cast<int32_t>(n));
         } else if (type == "float") {
-            float f = std::strtof(text.c_str(), &end);
-            if (text.empty() || *end) return usageError("not a number: " + text);
+            float f = 0;
+            std::string note;
+            if (!storeFloat(text, f, note, error)) return usageError(error);
+            if (!note.empty()) std::fprintf(stderr, "truckgame: %s\n", note.c_str());
             store.setFloat(key, f);
         } else if (type == "string") {
             store.setString(key, text);
         } else {
             return usageError("the type is int, float or string");
         }
-        return store.flush() ? 0 : 1;
+        return save();
     }
     if (what == "delete-all" && o.rest.size() == 2) {
+        std::printf("emptying the preference store in %s\n", folder.c_str());
         store.deleteAll();
-        return store.flush() ? 0 : 1;
+        return save();
     }
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
+// Every file under scenes/ loaded strictly, then every scene of the scene list: a listed scene
+// whose file is missing or does not load is named.
 int scenesCommand(const Options& o) {
     if (o.rest.size() != 2 || o.rest[1] != "check") return usageError("scenes check");
     auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
     host::SceneLoader loader(engine->world, engine->registry, engine->assets, dataFolder(o) + "/scenes");
-    const std::vector<std::string> errors = loader.checkAll();
+    std::vector<std::string> errors = loader.checkAll();
+    std::vector<std::string> badScenes;
+    const host::SceneManager& scenes = *engine->scenes;
+    for (int k = 0; k < scenes.sceneCount(); ++k) {
+        const std::string name = scenes.sceneNameAt(k);
+        const std::string file = scenes.sceneFileAt(k);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            badScenes.push_back("scene \"" + name + "\" is in the scene list but its file " + file +
+                                " is missing");
+            continue;
+        }
+        host::LoadedScene scene;
+        std::vector<std::string> sceneErrors;
+        // Its errors are already listed above (every file under scenes/ was checked).
+        if (!loader.loadFile(file, scene, sceneErrors))
+            badScenes.push_back("scene \"" + name + "\" of the scene list does not load (" +
+                                std::to_string(sceneErrors.size()) + " error(s) above)");
+    }
     for (const auto& e : errors) std::printf("%s\n", e.c_str());
-    if (!errors.empty()) {
-        std::printf("%zu error(s)\n", errors.size());
+    for (const auto& e : badScenes) std::printf("%s\n", e.c_str());
+    if (!errors.empty() || !badScenes.empty()) {
+        std::printf("%zu error(s), %zu scene(s) of the list missing or not loading\n", errors.size(),
+                    badScenes.size());
         return 1;
     }
-    std::printf("every scene loads\n");
+    std::printf("every scene loads (%d in the scene list)\n", scenes.sceneCount());
     return 0;
 }
 
+// The scene named on the command line, or the entry menu.
 std::string sceneToPlay(const Options& o) {
-    return o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
+    return o.scene.empty() ? "giris" : o.scene;
+}
+
+bool isSceneFile(const std::string& scene) {
+    return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+}
+
+// A scene name that is not in the scene list is refused with the names that are.
+bool knownScene(host::Engine& engine, const std::string& scene) {
+    if (isSceneFile(scene) || engine.scenes->sceneIndex(scene) >= 0) return true;
+    std::string names;
+    for (int k = 0; k < engine.scenes->sceneCount(); ++k)
+        names += (k ? ", " : "") + engine.scenes->sceneNameAt(k);
+    std::fprintf(stderr, "truckgame: there is no scene \"%s\"; the scenes are: %s (or give a FILE.json)\n",
+                 scene.c_str(), names.c_str());
+    return false;
+}
+
+// The store backend of a game: it owns the store while it runs. A second game on the same store
+// is told so and runs without saving, rather than overwriting the first one's progress.
+std::unique_ptr<platform::FileStoreBackend> gameStore(const std::string& folder) {
+    auto backend = std::make_unique<platform::FileStoreBackend>(folder);
+    std::string error;
+    if (!backend->lock(0, error)) {
+        std::fprintf(stderr, "truckgame: %s; this game runs without saving progress\n", error.c_str());
+        backend->setReadOnly(error + " (this game runs without saving)");
+    }
+    return backend;
 }
 
 // Drives the test parking level without a window and says what happened.
 int headlessDemo(const Options& o) {
-    const std::string folder = storeFolder(o);
-    auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(folder), dataFolder(o));
-    const int code = playHeadlessDemo(*engine, sceneToPlay(o));
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
+    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    // The demo drives the test parking level unless told otherwise.
+    const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
+    if (!knownScene(*engine, scene)) return 2;
+    int code = playHeadlessDemo(*engine, scene);
     std::printf("  preference store: %s\n", folder.c_str());
+    if (!engine->prefs->flush()) {
+        std::printf("headless demo: progress could not be saved (%s)\n", engine->prefs->lastError().c_str());
+        engine->prefs->abandonChanges();
+        code = code == 0 ? 1 : code;
+    }
     return code;
 }
 
 int windowGame(const Options& o) {
-    auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(storeFolder(o)), dataFolder(o));
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
+    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    // The player's own pictures live beside the saved game.
+    useLocalPictureFolders(*engine, folder);
+    if (!knownScene(*engine, sceneToPlay(o))) return 2;
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;
@@ -251,6 +425,10 @@ int screenshot(const Options& o) {
     shot.height = o.height;
     shot.stats = o.stats;
     const std::string data = dataFolder(o);
+    if (o.scenario.empty()) {
+        auto probe = makeEngine(std::make_unique<host::MemoryStoreBackend>(), data);
+        if (!knownScene(*probe, shot.scene)) return 2;
+    }
     // A picture never touches the player's saved game.
     if (!o.scenario.empty()) host::Log::instance().setEcho(false);
     return platform::takeScreenshot(
@@ -262,14 +440,14 @@ int screenshot(const Options& o) {
 
 int runApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
     Options o;
     std::string error;
-    if (!parseOptions(args, o, error)) return usageError(error);
+    const bool parsed = parseOptions(args, o, error);
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!parsed) return usageError(error);
     if (!o.rest.empty()) {
         const std::string& cmd = o.rest[0];
         if (cmd == "scenario") return scenarioCommand(o);
@@ -278,9 +456,11 @@ int runApp(int argc, char** argv) {
         return usageError("unknown command " + cmd);
     }
     if (!o.scenario.empty() && o.screenshot.empty())
-        return usageError("--scenario goes with --screenshot (to play a script headless: truckgame scenario FILE)");
+        return usageError(
+            "--scenario goes with --screenshot (to play a script headless: truckgame scenario FILE)");
     if (o.framesGiven && o.screenshot.empty()) return usageError("--frames goes with --screenshot");
-    if (!o.screenshot.empty() && o.headless) return usageError("--screenshot and --headless-demo do not go together");
+    if (!o.screenshot.empty() && o.headless)
+        return usageError("--screenshot and --headless-demo do not go together");
     if (!o.screenshot.empty()) return screenshot(o);
     if (o.headless) return headlessDemo(o);
     return windowGame(o);

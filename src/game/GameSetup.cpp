@@ -4,10 +4,15 @@
 
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
+#include "game/Pictures.h"
+#include "game/SceneNotice.h"
 #include "game/Sounds.h"
+#include "host/Files.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "platform/headless/LocalFiles.h"
 #include "traffic/TrafficContent.h"
 #include "traffic/TrafficRegistration.h"
 
@@ -27,6 +32,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerTraffic(registry);
+    registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
 void addSceneList(host::Engine& engine) {
@@ -44,13 +50,25 @@ void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
     addTrafficMaterials(engine.assets);
+    addPictures(engine.assets);
 }
 
-std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
+void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
+    engine.setFiles(std::make_unique<platform::LocalFiles>());
+    engine.files->setFolder(kAvatarFolder, root + "/Avatar");
+    engine.files->setFolder(kPlateFolder, root + "/Plate");
+}
+
+std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
+                                         const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    addSceneNotice(*engine);
+    // Named, but with nothing on them until a platform points them at real folders.
+    engine->files->setFolder(kAvatarFolder, kAvatarFolder);
+    engine->files->setFolder(kPlateFolder, kPlateFolder);
     return engine;
 }
 
