@@ -55,8 +55,11 @@ TEST(JunctionScene, TrafficKeepsMovingAndNothingPilesUpOverTenMinutes) {
     for (auto* a : world.findAll<host::RoadAgent>())
         EXPECT_GT(travelled[a], 50) << a->describe() << " is stuck at " << a->object().position().x << ", "
                                     << a->object().position().z;
-    for (auto* w : world.findAll<host::PedestrianWalker>())
-        if (w->enabled()) EXPECT_GT(travelled[w], 10) << w->describe();
+    for (auto* w : world.findAll<host::PedestrianWalker>()) {
+        if (w->enabled()) {
+            EXPECT_GT(travelled[w], 10) << w->describe();
+        }
+    }
     EXPECT_EQ(world.findAll<host::RoadAgent>().size(), cars);
     EXPECT_EQ(world.findAll<host::PedestrianWalker>().size(), walkers);
     host::Log::instance().setEcho(true);
