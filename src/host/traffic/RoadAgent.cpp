@@ -32,7 +32,7 @@ bool RoadAgent::mayPass(const CrossingSignal& signal, bool turn) const {
 
 void RoadAgent::onEnable() {
     index_ = TrafficIndex::of(world());
-    index_->add(&object(), length * 0.5f);
+    indexId_ = index_->add(&object(), length * 0.5f);
 }
 
 void RoadAgent::onDisable() {
@@ -143,7 +143,7 @@ float RoadAgent::clearAhead(float look) {
     index_->query(std::min(pos.x, ex) - halfLane, std::min(pos.z, ez) - halfLane,
                   std::max(pos.x, ex) + halfLane, std::max(pos.z, ez) + halfLane,
                   [&](const TrafficIndex::Entry& e) {
-                      if (e.object != &object()) consider(e.x, e.z, e.halfLength);
+                      if (e.id != indexId_) consider(e.x, e.z, e.halfLength);
                   });
     if (player && player->activeInHierarchy()) {
         const Vec3 p = player->position();
@@ -199,8 +199,11 @@ void RoadAgent::update() {
     // Far enough to stop behind what is in front, and near a stop line far enough to see
     // whether the junction beyond it can be cleared.
     float look = speed * speed / (2 * braking) + gap + length + 4;
+    // Whether there is room beyond a junction matters only once the line is near enough to
+    // have to decide.
     const float line = lineAhead();
-    if (line < kLineLook) look = std::max(look, line + kJunctionLength + length + gap + 1);
+    if (line < std::min(kLineLook, speed * speed / (2 * braking) + 6))
+        look = std::max(look, line + kJunctionLength + length + gap + 1);
     const float clear = clearAhead(look);
     float cap = std::min(maxSpeed, std::sqrt(2 * braking * std::max(clear, 0.0f)));
     cap = limitForStopLines(cap, clear);

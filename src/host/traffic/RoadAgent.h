@@ -4,6 +4,7 @@
 // the player's vehicle), and at the stop line of a crossing ahead it obeys the crossing's
 // go/stop states. The AI car controller and the bicycle controller are its two kinds; each
 // keeps its own "inside a junction" flag, which the crossings set.
+#include <cstdint>
 #include <memory>
 
 #include "host/Component.h"
@@ -56,6 +57,7 @@ private:
     void advance(float distance, float dt);
 
     std::shared_ptr<TrafficIndex> index_;
+    std::uint32_t indexId_ = 0;
     const CrossingSignal* heldBy_ = nullptr;
     int committed_ = -1;  // a stop line it could not stop for in time and drives through
 };

@@ -27,6 +27,9 @@ void TrafficIndex::fitBuckets(std::size_t agents) {
     while (want < 2 * agents) want *= 2;
     if (want == mask_ + 1) return;
     mask_ = want - 1;
+    std::uint32_t bits = 0;
+    while ((1u << bits) < want) ++bits;
+    rowShift_ = (bits + 1) / 2;
     starts_.assign(want + 1, 0);
 }
 
@@ -54,9 +57,10 @@ std::shared_ptr<TrafficIndex> TrafficIndex::of(World& world) {
     return index;
 }
 
-void TrafficIndex::add(Object* object, float halfLength) {
-    members_.push_back({object, halfLength});
+std::uint32_t TrafficIndex::add(Object* object, float halfLength) {
+    members_.push_back({object, halfLength, nextId_});
     dirty_ = true;
+    return nextId_++;
 }
 
 void TrafficIndex::remove(Object* object) {
@@ -71,12 +75,6 @@ void TrafficIndex::remove(Object* object) {
 
 int TrafficIndex::cellOf(float v) {
     return static_cast<int>(std::floor(v / kCell));
-}
-
-std::uint32_t TrafficIndex::bucket(int cx, int cz) {
-    const std::uint32_t h =
-        static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
-    return h;
 }
 
 void TrafficIndex::refresh() {
@@ -94,16 +92,12 @@ void TrafficIndex::refresh() {
     for (std::size_t i = 0; i < n; ++i) {
         const Member& m = members_[i];
         const Vec3 p = m.object->position();
-        const Vec3 f = m.object->forward();
         Entry& e = entries_[i];
-        e.object = m.object;
         e.x = p.x;
         e.z = p.z;
-        const float len = std::sqrt(f.x * f.x + f.z * f.z);
-        e.fx = len > 0 ? f.x / len : 0;
-        e.fz = len > 0 ? f.z / len : 1;
         e.halfLength = m.halfLength;
-        buckets_[i] = bucket(cellOf(p.x), cellOf(p.z)) & mask_;
+        e.id = m.id;
+        buckets_[i] = bucket(cellOf(p.x), cellOf(p.z));
         ++starts_[buckets_[i] + 1];
     }
     for (std::uint32_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];

@@ -14,11 +14,11 @@ class World;
 
 class TrafficIndex {
 public:
+    // Kept small: a query walks many of them.
     struct Entry {
-        Object* object = nullptr;
-        float x = 0, z = 0;    // position on the ground plane
-        float fx = 0, fz = 1;  // forward
+        float x = 0, z = 0;  // position on the ground plane
         float halfLength = 1;
+        std::uint32_t id = 0;  // as `add` gave it
     };
 
     explicit TrafficIndex(World& world);
@@ -34,7 +34,8 @@ public:
     // clears when the object goes.
     Object* player();
 
-    void add(Object* object, float halfLength);
+    // Returns the id its entries carry.
+    std::uint32_t add(Object* object, float halfLength);
     void remove(Object* object);
     std::size_t size() const { return members_.size(); }
 
@@ -45,7 +46,7 @@ public:
         const int cx0 = cellOf(x0), cx1 = cellOf(x1), cz0 = cellOf(z0), cz1 = cellOf(z1);
         for (int cx = cx0; cx <= cx1; ++cx)
             for (int cz = cz0; cz <= cz1; ++cz) {
-                const std::uint32_t b = bucket(cx, cz) & mask_;
+                const std::uint32_t b = bucket(cx, cz);
                 for (std::uint32_t i = starts_[b]; i < starts_[b + 1]; ++i) visit(sorted_[i]);
             }
     }
@@ -56,9 +57,15 @@ private:
     struct Member {
         Object* object;
         float halfLength;
+        std::uint32_t id;
     };
     static int cellOf(float v);
-    static std::uint32_t bucket(int cx, int cz);
+    // The cells tile the buckets as a torus of `rowShift_`-bit rows: neighbouring cells sit
+    // next to each other in memory, and far-apart cells that share a bucket are only sorted
+    // out by the query's own distance checks.
+    std::uint32_t bucket(int cx, int cz) const {
+        return ((static_cast<std::uint32_t>(cz) << rowShift_) + static_cast<std::uint32_t>(cx)) & mask_;
+    }
     void refresh();
     void fitBuckets(std::size_t agents);
 
@@ -68,9 +75,11 @@ private:
     std::vector<Entry> sorted_;
     std::vector<std::uint32_t> buckets_;  // bucket of each entry
     std::vector<std::uint32_t> starts_;   // per bucket, with one past the end
-    std::uint32_t mask_ = 0;              // bucket count - 1 (a power of two, at least twice the agents)
+    std::uint32_t mask_ = 0;
+    std::uint32_t rowShift_ = 0;  // bucket count - 1 (a power of two, at least twice the agents)
     std::uint64_t builtFrame_ = ~std::uint64_t(0);
     Object* player_ = nullptr;
+    std::uint32_t nextId_ = 1;
     std::uint64_t playerFrame_ = ~std::uint64_t(0);
     bool dirty_ = true;
 };
