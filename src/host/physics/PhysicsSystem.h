@@ -44,12 +44,20 @@ private:
         Object* object = nullptr;
         Rigidbody* rigidbody = nullptr;  // null for a collider's own static body
         physics::Pose written;           // the pose last exchanged with the transform
+        std::vector<Collider*> riders;   // colliders on this body (each knows its index)
     };
 
     void addPending();
     void attach(Collider& c);
     void detach(Collider& c, bool deliverExits);
+    void addRider(std::uint32_t body, Collider& c);
+    void removeRider(std::uint32_t body, Collider& c);
     void syncToPhysics();
+    // Moves the colliders of parts that turn or slide on their body (a digger's bucket).
+    void syncMovingParts();
+    // The collider's footprint relative to a body at `bodyPose` (its own static body when
+    // `bodyPose` is its object's pose).
+    physics::ShapeDesc shapeOf(const Collider& c, const physics::Pose& bodyPose) const;
     void writeBack();
     void deliver();
     void sendTrigger(int phase, Collider& trigger, Collider& other);
@@ -59,8 +67,10 @@ private:
     std::map<std::uint32_t, Collider*> colliders_;    // physics collider id -> component
     std::map<std::uint32_t, BodyRecord> bodies_;      // physics body id -> owner
     std::map<const Collider*, std::uint32_t> ownBodies_;  // static bodies of free colliders
-    std::vector<Collider*> pending_;
+    std::vector<Collider*> pending_;  // in the order they were switched on; null: switched off again
+    std::vector<Collider*> movingParts_;  // on a child object of their body's object
     std::set<std::pair<std::uint32_t, std::uint32_t>> insidePairs_;  // (trigger, other)
+    std::set<std::pair<std::uint32_t, std::uint32_t>> insideByOther_;  // the same pairs as (other, trigger)
     std::set<std::pair<std::uint32_t, std::uint32_t>> contacts_;
 };
 

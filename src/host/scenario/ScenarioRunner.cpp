@@ -1,5 +1,6 @@
 #include "host/scenario/ScenarioRunner.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -86,7 +87,7 @@ public:
         : engine_(std::move(engine)), file_(std::move(file)), out_(out) {
         const auto slash = file_.find_last_of('/');
         dir_ = slash == std::string::npos ? std::string(".") : file_.substr(0, slash);
-        logStart_ = Log::instance().lines().size();
+        logStart_ = Log::instance().written();
         engine_->input->setScreenSize(1920, 1080);
     }
 
@@ -141,7 +142,7 @@ public:
         r["texts"] = texts;
         const auto& lines = Log::instance().lines();
         nlohmann::json log = nlohmann::json::array();
-        for (std::size_t i = logStart_; i < lines.size(); ++i) log.push_back(lines[i]);
+        for (std::size_t i = firstLogLine(); i < lines.size(); ++i) log.push_back(lines[i]);
         r["log"] = log;
         nlohmann::json sounds = nlohmann::json::array();
         for (const auto& e : engine_->audio->events())
@@ -201,6 +202,12 @@ private:
         std::ifstream direct(path);
         if (direct) return path;
         return dir_ + "/" + path;
+    }
+
+    // The first kept log line written since the script began.
+    std::size_t firstLogLine() const {
+        const std::size_t dropped = Log::instance().dropped();
+        return logStart_ > dropped ? logStart_ - dropped : 0;
     }
 
     // --- time ---
@@ -322,7 +329,9 @@ private:
             const std::string& key = w[2].text;
             const std::string& type = w[3].text;
             double n = 0;
-            if (type == "string") {
+            if (!PrefStore::validText(key) || (type == "string" && !PrefStore::validText(w[4].text))) {
+                error("store set: the key or the text is not valid UTF-8");
+            } else if (type == "string") {
                 s.setString(key, w[4].text);
             } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
                        n <= 2147483647.0) {
@@ -531,7 +540,7 @@ private:
     }
 
     void clock(const std::vector<ScriptWord>& w) {
-        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS")) return;
+        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS | clock zone +HH:MM")) return;
         if (w[1].text == "set") {
             DateTime t;
             if (!DateTime::parse(w[2].text, t)) return error("clock set: expected YYYY-MM-DDTHH:MM:SS");
@@ -544,8 +553,18 @@ private:
             if (!parseNumber(w[2].text, s) || from + s < 0 || from + s > last)
                 return error("clock advance: seconds must be a number that keeps the clock within the years 1 to 9999");
             engine_->manualClock.advance(s);
+        } else if (w[1].text == "zone") {
+            // "+03:00", "-05:30", "+00:00": the same moment read in another local time.
+            const std::string& z = w[2].text;
+            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' || !std::isdigit((unsigned char)z[1]) ||
+                !std::isdigit((unsigned char)z[2]) || !std::isdigit((unsigned char)z[4]) ||
+                !std::isdigit((unsigned char)z[5]))
+                return error("clock zone: expected +HH:MM or -HH:MM");
+            const int minutes = ((z[1] - '0') * 10 + (z[2] - '0')) * 60 + (z[4] - '0') * 10 + (z[5] - '0');
+            if (minutes > 14 * 60) return error("clock zone: at most 14 hours from UTC");
+            engine_->manualClock.setUtcOffset(z[0] == '-' ? -minutes : minutes);
         } else {
-            error("clock: expected set or advance");
+            error("clock: expected set, advance or zone");
         }
     }
 
@@ -569,6 +588,19 @@ private:
             return check(!engine_->prefs->hasKey(w[2].text), "present");
         }
         if (what == "text") return expectText(w);
+        if (what == "ad") {
+            // expect ad showing | expect ad none: a full-screen ad on screen or not.
+            if (w.size() != 3 || (w[2].text != "showing" && w[2].text != "none"))
+                return error("expect ad showing|none");
+            const bool showing = engine_->ads->fullScreenShowing();
+            return check(showing == (w[2].text == "showing"), showing ? "showing" : "none");
+        }
+        if (what == "banner") {
+            if (w.size() != 3 || (w[2].text != "shown" && w[2].text != "hidden"))
+                return error("expect banner shown|hidden");
+            const bool shown = engine_->ads->bannerVisible();
+            return check(shown == (w[2].text == "shown"), shown ? "shown" : "hidden");
+        }
         if (what == "shown" || what == "hidden") {
             if (!need(w, 3, "expect shown|hidden X")) return;
             Object* o = objectAt(w[2].text);
@@ -582,7 +614,7 @@ private:
             if (!need(w, 3, "expect log \"line\"")) return;
             const auto& lines = Log::instance().lines();
             bool found = false;
-            for (std::size_t i = logStart_; i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
+            for (std::size_t i = firstLogLine(); i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
             return check(found, "no such line");
         }
         if (what == "sound") {

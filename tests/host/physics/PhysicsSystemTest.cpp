@@ -2,6 +2,8 @@
 // sides, leave calls are never missed, and bodies move their objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,67 @@ TEST_F(PhysicsSystemTest, HidingDestroyingOrSwitchingOffInsideGivesTheZoneItsLea
     }
 }
 
+TEST_F(PhysicsSystemTest, CollidersAndBodiesSwitchedOnAndOffKeepTheirPlaces) {
+    zone({0, 0, 0});
+    std::vector<Collider*> cones;
+    for (const char* name : {"A", "B", "C"}) {
+        Object* cone = world.createObject(name);
+        cones.push_back(cone->add<Collider>());
+    }
+    cones[1]->setEnabled(false);  // off again before it was ever added
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter A", "Zone enter C"}));
+    events.clear();
+    cones[1]->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter B"}));
+
+    // A body switched off leaves its collider behind as static geometry; switched on again,
+    // the collider rides on it once more.
+    Object* t = truck({0, 0, 0}, true);
+    frames(1);
+    events.clear();
+    t->get<Rigidbody>()->setEnabled(false);
+    frames(1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Zone exit Body", "Truck exit Zone", "Zone enter Body", "Truck enter Zone"}));
+    t->get<Rigidbody>()->setEnabled(true);
+    t->get<Rigidbody>()->setKinematic(false);
+    frames(1);
+    t->get<Rigidbody>()->setVelocity({0, 0, 20});
+    events.clear();
+    frames(20);
+    EXPECT_GT(t->position().z, 5.0f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Zone exit Body"), 1);
+
+    // A trigger that goes tells the bodies inside it that they left.
+    t->setPosition({0, 0, 0});
+    frames(1);
+    events.clear();
+    world.destroy(world.find("Zone"));
+    frames(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Truck exit Zone"), 1);
+    world.destroy(t);
+    frames(1);
+    EXPECT_TRUE(physics.inside(*cones[0]).empty());
+}
+
+TEST_F(PhysicsSystemTest, ObjectsFarOffOrNotFiniteAreNotFiledAtTheOrigin) {
+    zone({0, 0, 0});
+    const float far[] = {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")};
+    for (float x : far) {
+        Object* cone = world.createObject("Cone");
+        cone->setPosition({x, 0, 0});
+        cone->add<Collider>();
+        Object* t = truck({x, 0, 0});
+        frames(3);
+        world.destroy(cone);
+        world.destroy(t);
+    }
+    frames(1);
+    EXPECT_TRUE(events.empty()) << events.front();
+}
+
 TEST_F(PhysicsSystemTest, DynamicBodyMovesItsObjectAndHitsAParkedCarOnce) {
     Object* parked = world.createObject("Parked");
     parked->setTag("Car");
@@ -137,6 +200,57 @@ TEST_F(PhysicsSystemTest, SwitchingToKinematicStopsTheBodyAtOnce) {
     EXPECT_EQ(rb->velocity().z, 0.0f);
     frames(10);
     EXPECT_FLOAT_EQ(t->position().z, z);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// A part that turns or slides on its vehicle (a digger's bucket) carries its collider with
+// it, keeps its contacts, and never collides with the vehicle it belongs to.
+TEST_F(PhysicsSystemTest, ColliderOnAMovingPartFollowsItOnItsBody) {
+    Object* t = truck({0, 0, 0});
+    Object* arm = world.createObject("Arm", t);
+    Object* bucket = world.createObject("Bucket", arm);
+    bucket->setLocalPosition({0, 0.5f, 4});
+    bucket->add<Collider>()->size = {1, 1, 1};
+    Object* z = zone({0, 0, 10});
+    frames(2);
+    ASSERT_TRUE(events.empty());
+
+    // The arm swings the bucket 6 m ahead: it reaches the zone while the truck stands still.
+    arm->setLocalPosition({0, 0, 6});
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter Bucket", "Truck enter Zone"}));
+    EXPECT_TRUE(approxEqual(t->position(), {0, 0, 0}, 1e-3f)) << "the bucket pushed its own truck";
+
+    // Lifted above the zone's height range it leaves it.
+    events.clear();
+    arm->setLocalPosition({0, 3, 6});
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone exit Bucket", "Truck exit Zone"}));
+    (void)z;
+}
+
+TEST_F(PhysicsSystemTest, AMovingPartPushesALightBodyOutOfItsWay) {
+    Object* t = truck({0, 0, 0});
+    t->get<Rigidbody>()->mass = 8000;
+    Object* arm = world.createObject("Arm", t);
+    arm->setLocalPosition({0, 0.5f, 3});
+    arm->add<Collider>()->size = {2, 1, 0.5f};
+    Object* crate = world.createObject("Crate");
+    crate->setPosition({0, 0.5f, 4.5f});
+    crate->add<Rigidbody>()->mass = 40;
+    crate->add<Collider>()->size = {1, 1, 1};
+    frames(2);
+    for (int i = 0; i < 20; ++i) {
+        arm->setLocalPosition({0, 0.5f, 3 + 0.1f * static_cast<float>(i + 1)});
+        frames(1);
+    }
+    EXPECT_GT(crate->position().z, 5.6f);  // the arm's face is at 5.25
+    EXPECT_LT(std::fabs(t->position().z), 0.05f);
 }
 
 }  // namespace
