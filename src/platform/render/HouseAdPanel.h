@@ -29,9 +29,6 @@ public:
 
     // Builds the canvases and takes its turn at the start of each of the engine's frames.
     explicit HouseAdPanel(host::Engine& engine);
-    ~HouseAdPanel() override { detach(); }
-    HouseAdPanel(const HouseAdPanel&) = delete;
-    HouseAdPanel& operator=(const HouseAdPanel&) = delete;
     // Leaves the engine's frames (call before the panel goes if the engine stays).
     void detach();
 
