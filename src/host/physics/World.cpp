@@ -320,7 +320,8 @@ void World::removeCollider(ColliderId id) {
 
 void World::setColliderShape(ColliderId id, const ShapeDesc& shape) {
     Collider* c = findCollider(id);
-    if (!c) return;
+    // The same rule as a new collider: a shape with values that are not finite is ignored.
+    if (!c || !saneShape(shape)) return;
     Body& b = *findBody(c->body);
     c->desc = shape;
     c->trigger = shape.trigger;
