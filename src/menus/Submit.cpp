@@ -128,6 +128,17 @@ void Submit::OpenURL(const std::string& address) {
 
 void ControllSelection::SelectControl(int id) {
     world().services().prefs().setInt(host::keys::kControll, id);
+    showMarks();
+}
+
+void ControllSelection::onEnable() {
+    // The choice may have changed elsewhere (the settings of another scene) since last shown.
+    showMarks();
+}
+
+void ControllSelection::showMarks() {
+    const int chosen = world().services().prefs().getInt(host::keys::kControll);
+    for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<int>(i) == chosen);
 }
 
 void ControllSelection::SetFalse(host::Object* target) {
