@@ -19,6 +19,8 @@
 #include "missions/MissionsRegistration.h"
 #include "settings/SettingsRegistration.h"
 #include "platform/headless/LocalFiles.h"
+#include "traffic/TrafficContent.h"
+#include "traffic/TrafficRegistration.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
 #define TRUCKGAME_SOURCE_DIR "."
@@ -35,6 +37,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerTraffic(registry);
     registerCameras(registry);
     registerSettings(registry);
     registerEquipment(registry);
@@ -56,6 +59,7 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addTrafficMaterials(engine.assets);
     addMirrorAssets(engine.assets);
     addSettingsAssets(engine.assets);
     addPictures(engine.assets);

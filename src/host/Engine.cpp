@@ -10,6 +10,7 @@
 #include "host/physics/PhysicsSystem.h"
 #include "host/render/RenderRegistration.h"
 #include "host/scene/SceneManager.h"
+#include "host/traffic/TrafficAgentsRegistration.h"
 #include "host/ui/UiRegistration.h"
 #include "host/ui/UiSystem.h"
 #include "host/vehicle/VehicleRegistration.h"
@@ -22,6 +23,7 @@ void registerHostComponents(Registry& registry) {
     registerRender(registry);
     registerPhysics(registry);
     registerVehicle(registry);
+    registerTrafficAgents(registry);
 }
 
 Engine::Engine(std::unique_ptr<StoreBackend> store, const std::string& scenesRoot)

@@ -15,7 +15,10 @@ physics::World* physicsOf(const Rigidbody& rb) {
 
 void Rigidbody::setKinematic(bool on) {
     kinematic_ = on;
-    if (auto* p = physicsOf(*this); p && bodyId_)
+    // A body not in the physics world yet (a template copy being made has no object) only
+    // keeps the flag for when it joins.
+    if (!bodyId_) return;
+    if (auto* p = physicsOf(*this))
         p->setBodyType(bodyId_, on ? physics::BodyType::Kinematic : physics::BodyType::Dynamic);
 }
 

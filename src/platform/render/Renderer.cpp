@@ -522,15 +522,17 @@ void Renderer::collect(host::World& world) {
         const Mat4 model = r->object().localToWorld();
         const Color color = m ? m->color : kMissingMaterial;
         Color emission(0, 0, 0, 0);
-        if (m) {
-            it.mainTex = m->mainTexture();
-            if (m->isKeywordEnabled("_EMISSION")) {
-                it.emissionMap = m->getTexture("_EmissionMap");
-                if (m->hasProperty("_EmissionColor"))
-                    emission = m->getColor("_EmissionColor");
-                else if (it.emissionMap)
-                    emission = Color::white();
-            }
+        if (m) it.mainTex = m->mainTexture();
+        // Our meshes have one part; a glowing material in any slot (a lamp's lens sits in
+        // the second) lights it.
+        for (const host::Material* g : r->drawnMaterials()) {
+            if (!g || !g->isKeywordEnabled("_EMISSION")) continue;
+            it.emissionMap = g->getTexture("_EmissionMap");
+            if (g->hasProperty("_EmissionColor"))
+                emission = g->getColor("_EmissionColor");
+            else if (it.emissionMap)
+                emission = Color::white();
+            break;
         }
         it.reflective = m && m->shader == "Mirror";
         it.transparent = color.a < 0.999f && !it.reflective;

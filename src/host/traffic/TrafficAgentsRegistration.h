@@ -1,0 +1,6 @@
+#pragma once
+namespace host {
+class Registry;
+// Roads, stop lines, traffic cars, cyclists and pedestrians.
+void registerTrafficAgents(Registry& registry);
+}  // namespace host
