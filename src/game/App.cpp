@@ -17,6 +17,7 @@
 #include "game/GameSetup.h"
 #include "game/HeadlessDemo.h"
 #include "game/SceneNotice.h"
+#include "game/Soak.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/notifications/LocalNotifications.h"
@@ -53,6 +54,9 @@ const char* kUsage =
     "  truckgame store delete-all\n"
     "  truckgame scenes check               load every scene strictly and list every error\n"
     "  truckgame notifications              list the reminders scheduled and when they are due\n"
+    "  truckgame soak [MINUTES] [--scene NAME|FILE.json]\n"
+    "                                       play a scene headless for MINUTES game minutes (120)\n"
+    "                                       and check memory, signal beats and the log\n"
     "  truckgame --help\n"
     "\n"
     "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F2 shows or\n"
@@ -479,6 +483,22 @@ int screenshot(const Options& o) {
         std::cerr);
 }
 
+// A long headless run of one scene: memory, signal beats and log errors, judged at the end.
+int soakCommand(const Options& o) {
+    if (o.rest.size() > 2) return usageError("soak takes at most a number of game minutes");
+    SoakOptions soak;
+    if (o.rest.size() == 2) {
+        char* end = nullptr;
+        soak.minutes = std::strtod(o.rest[1].c_str(), &end);
+        if (end == o.rest[1].c_str() || *end || !(soak.minutes >= 1 && soak.minutes <= 100000))
+            return usageError("soak: the game minutes must be a number from 1 to 100000");
+    }
+    soak.scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/junction.json" : o.scene;
+    host::Log::instance().setEcho(false);
+    auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
+    return runSoak(*engine, soak, std::cout);
+}
+
 }  // namespace
 
 int runApp(int argc, char** argv) {
@@ -497,6 +517,7 @@ int runApp(int argc, char** argv) {
         if (cmd == "store") return storeCommand(o);
         if (cmd == "scenes") return scenesCommand(o);
         if (cmd == "notifications") return notificationsCommand(o);
+        if (cmd == "soak") return soakCommand(o);
         return usageError("unknown command " + cmd);
     }
     if (!o.scenario.empty() && o.screenshot.empty())

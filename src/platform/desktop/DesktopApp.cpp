@@ -23,6 +23,7 @@
 #include "platform/desktop/DesktopNotifier.h"
 #include "platform/render/HouseAdPanel.h"
 #include "platform/desktop/InputHook.h"
+#include "platform/headless/ProcessMemory.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 
@@ -45,15 +46,6 @@ using Seconds = std::chrono::duration<double>;
 
 bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
-}
-
-// The process's peak resident memory in KB as the kernel counts it (0 where it cannot be read).
-long peakMemoryKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
 }
 
 void printStats(const Renderer& renderer, long long frames, double seconds, std::ostream& out) {
