@@ -4,6 +4,7 @@
 
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
+#include "garage/GarageRegistration.h"
 #include "game/Sounds.h"
 #include "host/scene/SceneManager.h"
 #include "menus/MenusRegistration.h"
@@ -24,6 +25,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMissions(registry);
     registerEconomy(registry);
     registerMenus(registry);
+    registerGarage(registry);
 }
 
 void addSceneList(host::Engine& engine) {
