@@ -4,6 +4,7 @@
 
 #include "economy/EconomyRegistration.h"
 #include "game/Content.h"
+#include "garage/GarageLooks.h"
 #include "garage/GarageRegistration.h"
 #include "game/Sounds.h"
 #include "host/scene/SceneManager.h"
@@ -42,6 +43,7 @@ void addSceneList(host::Engine& engine) {
 void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
+    addGarageMaterials(engine.assets);
 }
 
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {

@@ -15,7 +15,9 @@ physics::World* physicsOf(const Rigidbody& rb) {
 
 void Rigidbody::setKinematic(bool on) {
     kinematic_ = on;
-    if (auto* p = physicsOf(*this); p && bodyId_)
+    // A body without an id is not in the physics yet (a copy being made has no object even).
+    if (!bodyId_) return;
+    if (auto* p = physicsOf(*this))
         p->setBodyType(bodyId_, on ? physics::BodyType::Kinematic : physics::BodyType::Dynamic);
 }
 
