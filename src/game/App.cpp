@@ -1,9 +1,13 @@
 #include "game/App.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,7 @@ const char* kUsage =
     "  truckgame store dump                 print every key of the preference store\n"
     "  truckgame store get KEY\n"
     "  truckgame store set KEY int|float|string VALUE\n"
+    "                                       (VALUE may start with '-': store set K int -5)\n"
     "  truckgame store delete-all\n"
     "  truckgame scenes check               load every scene strictly and list every error\n"
     "  truckgame --help\n"
@@ -50,7 +55,10 @@ const char* kUsage =
     "holds the handbrake with A and goes back with Start.\n"
     "\n"
     "The preference store is in $XDG_DATA_HOME/truckgame (or ~/.local/share/truckgame);\n"
-    "--store DIR or TRUCKGAME_STORE point it elsewhere.\n";
+    "--store DIR or TRUCKGAME_STORE point it elsewhere. Avatar and number-plate pictures are\n"
+    "read from the Avatar and Plate folders beside it. Only one process at a time changes a\n"
+    "store: a second game on it runs without saving, and store commands wait for it briefly.\n"
+    "-- ends the options: every word after it is a command word or a value.\n";
 
 struct Options {
     std::string store;
@@ -65,15 +73,29 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool stats = false;
+    bool help = false;
     std::vector<std::string> rest;
 };
+
+// How long a store command waits for another process to let go of the store.
+constexpr double kStoreLockWait = 10.0;
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "truckgame: %s\n(see truckgame --help)\n", what.c_str());
     return 2;
 }
 
+// How many words after "store WHAT" are values, whatever they look like ("-5", "--x").
+std::size_t storeValueWords(const std::vector<std::string>& rest) {
+    if (rest.size() != 2 || rest[0] != "store") return 0;
+    if (rest[1] == "set") return 3;
+    if (rest[1] == "get") return 1;
+    return 0;
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    bool optionsEnded = false;
+    std::size_t values = 0;  // words still to be taken as values
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -82,9 +104,25 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             into = args[++i];
+            // An empty name would quietly mean the default (the player's own store, the
+            // interactive game) instead of what was asked for.
+            if (into.empty()) {
+                error = a + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
-        if (a == "--store") {
+        if (values > 0 || optionsEnded) {
+            if (values > 0) --values;
+            o.rest.push_back(a);
+            if (values == 0) values = storeValueWords(o.rest);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--store") {
             if (!value(o.store)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
@@ -129,13 +167,24 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         } else {
             o.rest.push_back(a);
+            values = storeValueWords(o.rest);
         }
     }
     return true;
 }
 
-std::string storeFolder(const Options& o) {
-    return o.store.empty() ? platform::defaultStoreFolder("truckgame") : o.store;
+// The store folder the command line or the environment names, or false with `error`: an
+// empty or unusable name is refused rather than quietly meaning the player's own store.
+bool storeFolder(const Options& o, std::string& folder, std::string& error) {
+    const char* env = std::getenv("TRUCKGAME_STORE");
+    if (!o.store.empty())
+        folder = o.store;
+    else if (env && !*env) {
+        error = "TRUCKGAME_STORE is set but empty: name a folder or unset it";
+        return false;
+    } else
+        folder = platform::defaultStoreFolder("truckgame");
+    return platform::FileStoreBackend::usableFolder(folder, error);
 }
 
 std::string dataFolder(const Options& o) { return o.data.empty() ? defaultDataFolder() : o.data; }
@@ -151,19 +200,68 @@ int scenarioCommand(const Options& o) {
     return runner.runAll(files, std::cout, o.report);
 }
 
+// A text in double quotes with the escapes of the scene files (JSON), so a dump reads back.
+std::string quotedText(const std::string& text) { return nlohmann::json(text).dump(); }
+
+// Keys are plain words in a dump; one with a space, a quote or a control character is quoted.
+std::string keyText(const std::string& key) {
+    bool plain = !key.empty();
+    for (unsigned char ch : key) plain = plain && ch > ' ' && ch != '"' && ch != '\\' && ch != 0x7f;
+    return plain ? key : quotedText(key);
+}
+
 void printEntry(const std::string& key, const host::PrefStore::Value& v) {
+    const std::string k = keyText(key);
     if (auto* i = std::get_if<int32_t>(&v))
-        std::printf("%s int %d\n", key.c_str(), *i);
+        std::printf("%s int %d\n", k.c_str(), *i);
     else if (auto* f = std::get_if<float>(&v))
-        std::printf("%s float %s\n", key.c_str(), host::floatText(*f).c_str());
+        std::printf("%s float %s\n", k.c_str(), host::floatText(*f).c_str());
     else
-        std::printf("%s string \"%s\"\n", key.c_str(), std::get<std::string>(v).c_str());
+        std::printf("%s string %s\n", k.c_str(), quotedText(std::get<std::string>(v)).c_str());
+}
+
+// A float for `store set`: refused when it does not fit, and the stored value named when the
+// float is not the number that was given.
+bool storeFloat(const std::string& text, float& out, std::string& note, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(d)) {
+        error = "not a number: " + text;
+        return false;
+    }
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        error = "does not fit a 32-bit float: " + text;
+        return false;
+    }
+    out = static_cast<float>(d);
+    const std::string shown = host::floatText(out);
+    if (std::strtod(shown.c_str(), nullptr) != d) note = text + " is stored as the nearest float, " + shown;
+    return true;
 }
 
 int storeCommand(const Options& o) {
     if (o.rest.size() < 2) return usageError("store needs dump, get, set or delete-all");
-    host::PrefStore store(std::make_unique<platform::FileStoreBackend>(storeFolder(o)));
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
     const std::string& what = o.rest[1];
+    const bool changes = what == "set" || what == "delete-all";
+    auto backend = std::make_unique<platform::FileStoreBackend>(folder);
+    // A change is read, made and written under the store's lock, so two writers never lose
+    // each other's keys.
+    if (changes && !backend->lock(kStoreLockWait, error)) {
+        std::fprintf(stderr, "truckgame: %s; nothing was changed\n", error.c_str());
+        return 1;
+    }
+    host::PrefStore store(std::move(backend));
+    // Writes once; a failure is final, so the exit status says what is on disk.
+    auto save = [&store]() {
+        if (store.flush()) return 0;
+        std::fprintf(stderr, "truckgame: the preference store could not be written (%s); nothing was changed\n",
+                     store.lastError().c_str());
+        store.abandonChanges();
+        return 1;
+    };
     if (what == "dump" && o.rest.size() == 2) {
         for (auto& [key, value] : store.entries()) printEntry(key, value);
         return 0;
@@ -179,25 +277,32 @@ int storeCommand(const Options& o) {
     }
     if (what == "set" && o.rest.size() == 5) {
         const std::string &key = o.rest[2], &type = o.rest[3], &text = o.rest[4];
+        if (!host::PrefStore::validText(key)) return usageError("the key is not valid UTF-8");
+        if (type == "string" && !host::PrefStore::validText(text)) return usageError("the text is not valid UTF-8");
         char* end = nullptr;
         if (type == "int") {
+            errno = 0;
             long long n = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || *end || n < INT32_MIN || n > INT32_MAX) return usageError("not a 32-bit int: " + text);
+            if (text.empty() || *end || errno == ERANGE || n < INT32_MIN || n > INT32_MAX)
+                return usageError("not a 32-bit int: " + text);
             store.setInt(key, static_cast<int32_t>(n));
         } else if (type == "float") {
-            float f = std::strtof(text.c_str(), &end);
-            if (text.empty() || *end) return usageError("not a number: " + text);
+            float f = 0;
+            std::string note;
+            if (!storeFloat(text, f, note, error)) return usageError(error);
+            if (!note.empty()) std::fprintf(stderr, "truckgame: %s\n", note.c_str());
             store.setFloat(key, f);
         } else if (type == "string") {
             store.setString(key, text);
         } else {
             return usageError("the type is int, float or string");
         }
-        return store.flush() ? 0 : 1;
+        return save();
     }
     if (what == "delete-all" && o.rest.size() == 2) {
+        std::printf("emptying the preference store in %s\n", folder.c_str());
         store.deleteAll();
-        return store.flush() ? 0 : 1;
+        return save();
     }
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
@@ -220,17 +325,39 @@ std::string sceneToPlay(const Options& o) {
     return o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
 }
 
+// The store backend of a game: it owns the store while it runs. A second game on the same store
+// is told so and runs without saving, rather than overwriting the first one's progress.
+std::unique_ptr<platform::FileStoreBackend> gameStore(const std::string& folder) {
+    auto backend = std::make_unique<platform::FileStoreBackend>(folder);
+    std::string error;
+    if (!backend->lock(0, error)) {
+        std::fprintf(stderr, "truckgame: %s; this game runs without saving progress\n", error.c_str());
+        backend->setReadOnly(error + " (this game runs without saving)");
+    }
+    return backend;
+}
+
 // Drives the test parking level without a window and says what happened.
 int headlessDemo(const Options& o) {
-    const std::string folder = storeFolder(o);
-    auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(folder), dataFolder(o));
-    const int code = playHeadlessDemo(*engine, sceneToPlay(o));
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
+    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    int code = playHeadlessDemo(*engine, sceneToPlay(o));
     std::printf("  preference store: %s\n", folder.c_str());
+    if (!engine->prefs->flush()) {
+        std::printf("headless demo: progress could not be saved (%s)\n", engine->prefs->lastError().c_str());
+        engine->prefs->abandonChanges();
+        code = code == 0 ? 1 : code;
+    }
     return code;
 }
 
 int windowGame(const Options& o) {
-    auto engine = makeEngine(std::make_unique<platform::FileStoreBackend>(storeFolder(o)), dataFolder(o));
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
+    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    // The player's own pictures live beside the saved game.
+    useLocalPictureFolders(*engine, folder);
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;
@@ -262,14 +389,14 @@ int screenshot(const Options& o) {
 
 int runApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
     Options o;
     std::string error;
-    if (!parseOptions(args, o, error)) return usageError(error);
+    const bool parsed = parseOptions(args, o, error);
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!parsed) return usageError(error);
     if (!o.rest.empty()) {
         const std::string& cmd = o.rest[0];
         if (cmd == "scenario") return scenarioCommand(o);

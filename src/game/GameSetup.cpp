@@ -7,9 +7,11 @@
 #include "garage/GarageLooks.h"
 #include "garage/GarageRegistration.h"
 #include "game/Sounds.h"
+#include "host/Files.h"
 #include "host/scene/SceneManager.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "platform/headless/LocalFiles.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
 #define TRUCKGAME_SOURCE_DIR "."
@@ -46,11 +48,20 @@ void addAssets(host::Engine& engine) {
     addGarageMaterials(engine.assets);
 }
 
+void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
+    engine.setFiles(std::make_unique<platform::LocalFiles>());
+    engine.files->setFolder(kAvatarFolder, root + "/Avatar");
+    engine.files->setFolder(kPlateFolder, root + "/Plate");
+}
+
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    // Named, but with nothing on them until a platform points them at real folders.
+    engine->files->setFolder(kAvatarFolder, kAvatarFolder);
+    engine->files->setFolder(kPlateFolder, kPlateFolder);
     return engine;
 }
 

@@ -15,6 +15,13 @@ void registerGameComponents(host::Registry& registry);
 void addSceneList(host::Engine& engine);
 void addAssets(host::Engine& engine);
 
+// The picture folders as the game's components name them (the player's avatar pictures and
+// number-plate pictures on the device's shared storage).
+inline constexpr const char* kAvatarFolder = "/mnt/sdcard/Ostrawen/Avatar/";
+inline constexpr const char* kPlateFolder = "/mnt/sdcard/Ostrawen/Plate/";
+// Pictures from this machine's files: the two folders become `root`/Avatar and `root`/Plate.
+void useLocalPictureFolders(host::Engine& engine, const std::string& root);
+
 // A ready engine on the given store.
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder);
 

@@ -16,10 +16,19 @@ class Collider;
 struct Collision;
 
 // Gives a component class its registered name: `class ParkingManager : public Component { HOST_COMPONENT(ParkingManager) ...`
-#define HOST_COMPONENT(Name)                                       \
-public:                                                            \
-    static constexpr const char* kTypeName = #Name;                \
-    const char* typeName() const override { return kTypeName; }
+#define HOST_COMPONENT(Name)                                                   \
+public:                                                                        \
+    static constexpr const char* kTypeName = #Name;                            \
+    const char* typeName() const override { return kTypeName; }                \
+    unsigned overriddenCalls() const override {                                \
+        return ::host::callBit(&Name::fixedUpdate, ::host::kFixedUpdateCall) | \
+               ::host::callBit(&Name::update, ::host::kUpdateCall) |           \
+               ::host::callBit(&Name::lateUpdate, ::host::kLateUpdateCall);    \
+    }
+
+// The per-frame calls a component class overrides; the frame loop calls each component
+// only for those.
+enum FrameCall : unsigned { kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4, kAllFrameCalls = 7 };
 
 class Component {
 public:
@@ -29,6 +38,8 @@ public:
     virtual ~Component();
 
     virtual const char* typeName() const = 0;
+    // Which of fixedUpdate/update/lateUpdate the class overrides (every one unless known).
+    virtual unsigned overriddenCalls() const { return kAllFrameCalls; }
 
     Object& object() const { return *object_; }
     World& world() const;
@@ -87,5 +98,12 @@ private:
     bool gone_ = false;  // destruction calls delivered; memory goes with the next sweep
     std::vector<Subscription> subscriptions_;
 };
+
+// A call still inherited from Component is not overridden; any other class's is.
+constexpr unsigned callBit(void (Component::*)(), unsigned) { return 0; }
+template <class C>
+constexpr unsigned callBit(void (C::*)(), unsigned bit) {
+    return bit;
+}
 
 }  // namespace host

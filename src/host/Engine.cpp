@@ -1,5 +1,6 @@
 #include "host/Engine.h"
 
+#include "host/Files.h"
 #include "host/Input.h"
 #include "host/ads/AdService.h"
 #include "host/audio/AudioRegistration.h"
@@ -39,6 +40,17 @@ Engine::Engine(std::unique_ptr<StoreBackend> store, const std::string& scenesRoo
     audio = std::make_unique<AudioSystem>(world);
     ads = std::make_unique<AdService>();
     world.addSystem(ads.get());
+    setFiles(std::make_unique<NoFiles>());
+}
+
+void Engine::setFiles(std::unique_ptr<FileService> next) {
+    if (files) {
+        files->finishAll();
+        for (auto& f : files->folders()) next->setFolder(f.game, f.local);
+    }
+    files = std::move(next);
+    files->setAssets(&assets);
+    services.setFiles(*files);
 }
 
 Engine::~Engine() {
@@ -54,10 +66,12 @@ Engine::~Engine() {
     ui.reset();
     input.reset();
     scenes.reset();
+    files->finishAll();
     prefs->flush();
 }
 
 void Engine::frame(float frameTime, float realTime) {
+    files->poll();
     world.frame(frameTime, realTime);
     prefs->tick(world.time().realtime());
 }

@@ -20,6 +20,7 @@ class AudioSystem;
 class AdService;
 class PhysicsSystem;
 class SceneManager;
+class FileService;
 
 class Engine {
 public:
@@ -28,7 +29,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // One frame: the world's frame, then the store's write-behind on the real clock.
+    // Puts the platform's picture folders in place of the empty default (folders already set
+    // on the old service move over).
+    void setFiles(std::unique_ptr<FileService> files);
+
+    // One frame: pictures that finished loading handed over, the world's frame, then the
+    // store's write-behind on the real clock.
     void frame(float frameTime, float realTime);
     void frame(float frameTime) { frame(frameTime, frameTime); }
 
@@ -44,6 +50,7 @@ public:
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<AdService> ads;
+    std::unique_ptr<FileService> files;
 };
 
 // Registers the host's own components (UI, audio, render, physics).

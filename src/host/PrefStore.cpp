@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
+#include "host/ui/Utf8.h"
 
 namespace host {
 
@@ -198,7 +199,8 @@ public:
                 return true;
             case At::EntryType:
                 if (!hasValue_) return fail(entryName() + " must hold exactly one typed value");
-                entries_.insert_or_assign(std::move(key_), std::move(value_));
+                // The writer never repeats a key; a repeated one would silently drop a value.
+                if (!entries_.emplace(key_, std::move(value_)).second) return fail("duplicate " + entryName());
                 at_ = At::EntryKey;
                 return true;
             default:
@@ -480,15 +482,30 @@ PrefStore::Type PrefStore::typeOf(const std::string& key) const {
     }
 }
 
-void PrefStore::set(const std::string& key, Value value) {
+bool PrefStore::validText(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        if (!utf8::decode(text, at, cp)) return false;
+    }
+    return true;
+}
+
+bool PrefStore::set(const std::string& key, Value value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!validText(key) || (text && !validText(*text))) {
+        log("preference store: " + std::string(validText(key) ? "the text for key " + quotedForLog(key) : "a key") +
+            " is not valid UTF-8; not written");
+        return false;
+    }
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        if (sameValue(it->second, value)) return;
+        if (sameValue(it->second, value)) return true;
         it->second = std::move(value);
     } else {
         entries_.emplace(key, std::move(value));
     }
     markDirty();
+    return true;
 }
 
 void PrefStore::deleteKey(const std::string& key) {

@@ -91,10 +91,13 @@ public:
     Type typeOf(const std::string& key) const;
 
     // Writing a key replaces any value of another type. Writing the value a key already holds
-    // changes nothing and schedules no write.
-    void setInt(const std::string& key, int32_t value) { set(key, Value(value)); }
-    void setFloat(const std::string& key, float value) { set(key, Value(value)); }
-    void setString(const std::string& key, std::string value) { set(key, Value(std::move(value))); }
+    // changes nothing and schedules no write. A key or text that is not valid UTF-8 is refused
+    // with a log line (false): the document could only hold it changed, and two keys could
+    // then become one.
+    bool setInt(const std::string& key, int32_t value) { return set(key, Value(value)); }
+    bool setFloat(const std::string& key, float value) { return set(key, Value(value)); }
+    bool setString(const std::string& key, std::string value) { return set(key, Value(std::move(value))); }
+    static bool validText(const std::string& text);
     void deleteKey(const std::string& key);
     void deleteAll();
 
@@ -105,6 +108,14 @@ public:
     // Called every frame with the real-time clock (seconds, any origin, never going backwards).
     void tick(double realSeconds);
     bool dirty() const { return dirty_; }
+    // Why the last write failed ("" after a good one).
+    const std::string& lastError() const { return lastFailure_; }
+    // Gives up on unsaved changes: nothing more is written unless something changes again. For
+    // a command that has told its caller the write failed, so no later retry contradicts it.
+    void abandonChanges() {
+        dirty_ = false;
+        dirtyStamped_ = false;
+    }
 
     // The JSON document of the current contents.
     std::string document() const;
@@ -120,7 +131,7 @@ public:
                               std::string& error);
 
 private:
-    void set(const std::string& key, Value value);
+    bool set(const std::string& key, Value value);
     void markDirty();
     void load();
 

@@ -5,6 +5,20 @@
 
 namespace host {
 
+namespace {
+// A number a float holds: larger ones would silently become infinity (and a plain
+// conversion of them is undefined), which the physics then turns into NaN.
+bool floatOf(const Value& v, float& out, std::string& err) {
+    const double n = v.number();
+    if (!std::isfinite(n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max())) {
+        err = "number out of the float range";
+        return false;
+    }
+    out = static_cast<float>(n);
+    return true;
+}
+}  // namespace
+
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
         case FieldKind::Bool: return "bool";
@@ -106,8 +120,7 @@ bool FieldTraits<float>::set(float& x, const Value& v, std::string& err) {
         err = "expected a number";
         return false;
     }
-    x = static_cast<float>(v.number());
-    return true;
+    return floatOf(v, x, err);
 }
 
 bool FieldTraits<std::string>::set(std::string& x, const Value& v, std::string& err) {
@@ -131,7 +144,10 @@ bool FieldTraits<Vec3>::set(Vec3& x, const Value& v, std::string& err) {
                 err = "expected a vector of numbers";
                 return false;
             }
-            c[k] = static_cast<float>(v.list[k].number());
+            if (!floatOf(v.list[k], c[k], err)) {
+                err = "item " + std::to_string(k) + ": " + err;
+                return false;
+            }
         }
         x = Vec3(c[0], c[1], c[2]);
         return true;
@@ -152,7 +168,10 @@ bool FieldTraits<Color>::set(Color& x, const Value& v, std::string& err) {
                 err = "expected a colour of numbers";
                 return false;
             }
-            c[k] = static_cast<float>(v.list[k].number());
+            if (!floatOf(v.list[k], c[k], err)) {
+                err = "item " + std::to_string(k) + ": " + err;
+                return false;
+            }
         }
         x = Color(c[0], c[1], c[2], c[3]);
         return true;

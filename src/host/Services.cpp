@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/Files.h"
 #include "host/Math.h"
 
 namespace host {
@@ -190,6 +191,11 @@ GraphicsSettings::GraphicsSettings()
 void GraphicsSettings::setQualityLevel(int level, bool applyExpensiveChanges) {
     quality_ = clamp(level, 0, static_cast<int>(qualityNames_.size()) - 1);
     lastExpensive_ = applyExpensiveChanges;
+}
+
+FileService& Services::files() const {
+    static NoFiles none;
+    return files_ ? *files_ : none;
 }
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #pragma once
 // The host services the game reaches instead of the machine: log, random numbers, the
 // local date and time, the application (quit, product name, web addresses), the
-// graphics settings holders and the preference store.
+// graphics settings holders, the preference store and the picture folders.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 namespace host {
 
 class PrefStore;
+class FileService;
 
 // Uniform random integers from a seedable generator that gives the same draws on every
 // platform (the standard distributions differ between libraries).
@@ -113,6 +114,9 @@ public:
     void setPrefs(PrefStore& prefs) { prefs_ = &prefs; }
     Clock& clock() const { return *clock_; }
     void setClock(Clock& clock) { clock_ = &clock; }
+    // The picture folders; a device with nothing on them until the platform sets its own.
+    FileService& files() const;
+    void setFiles(FileService& files) { files_ = &files; }
     Log& log() const { return Log::instance(); }
     Random random;
     Application application;
@@ -121,6 +125,7 @@ public:
 private:
     PrefStore* prefs_;
     Clock* clock_;
+    FileService* files_ = nullptr;
 };
 
 }  // namespace host

@@ -92,7 +92,7 @@ void World::attachAll(std::vector<std::unique_ptr<Object>> trees, Object* parent
         o->world_ = this;
         for (auto& c : o->components_) {
             c->object_ = o;
-            live_.push_back(c.get());
+            track(c.get());
         }
     }
     const bool parentShown = parent ? parent->activeInHierarchy() : true;
@@ -127,8 +127,16 @@ void World::wake(Object& o) {
     }
 }
 
+void World::track(Component* c) {
+    live_.push_back(c);
+    const unsigned calls = c->overriddenCalls();
+    if (calls & kFixedUpdateCall) fixedUpdates_.push_back(c);
+    if (calls & kUpdateCall) updates_.push_back(c);
+    if (calls & kLateUpdateCall) lateUpdates_.push_back(c);
+}
+
 void World::componentAdded(Component& c) {
-    live_.push_back(&c);
+    track(&c);
     if (c.object_->activeInHierarchy()) wake(*c.object_);
 }
 
@@ -261,13 +269,15 @@ void World::sweepGone() {
     // keep their places: the gone ones become holes, swept once the walk is over.
     for (auto& c : starting_)
         if (c && c->gone_) c = nullptr;
-    if (dispatching_ > 0) {
-        for (auto& c : live_)
-            if (c && c->gone_) c = nullptr;
-    } else {
-        std::erase_if(live_, gone);
-        holes_ = false;
+    for (auto* list : {&live_, &fixedUpdates_, &updates_, &lateUpdates_}) {
+        if (dispatching_ > 0) {
+            for (auto& c : *list)
+                if (c && c->gone_) c = nullptr;
+        } else {
+            std::erase_if(*list, gone);
+        }
     }
+    if (dispatching_ == 0) holes_ = false;
     std::erase_if(startQueue_, gone);
     std::erase_if(destroyComponents_, gone);
 }
@@ -356,12 +366,16 @@ void World::callStarts() {
     starting_.clear();
 }
 
-void World::dispatch(void (Component::*call)()) {
+void World::dispatch(std::vector<Component*>& list, void (Component::*call)()) {
     ++dispatching_;
-    const std::size_t n = live_.size();
+    // Components added by these calls wait for the next pass (they have not started yet).
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) (c->*call)();
+        Component* c = list[i];
+        // The active check spelled out: this loop runs for every component every frame.
+        if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->object_->activeInHierarchy_ &&
+            c->object_->live_)
+            (c->*call)();
     }
     --dispatching_;
 }
@@ -376,7 +390,7 @@ void World::physics(float step) {
             break;
         }
         time_.inFixedStep_ = true;
-        dispatch(&Component::fixedUpdate);
+        dispatch(fixedUpdates_, &Component::fixedUpdate);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, step);
         time_.inFixedStep_ = false;
     }
@@ -396,9 +410,9 @@ void World::frame(float frameTime, float realTime) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
     callStarts();
     physics(Time::kFixedStep);
-    dispatch(&Component::update);
+    dispatch(updates_, &Component::update);
     sequences_.resumeFrame();
-    dispatch(&Component::lateUpdate);
+    dispatch(lateUpdates_, &Component::lateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     sequences_.resumeEndOfFrame();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);

@@ -120,7 +120,8 @@ private:
     friend class Object;
     void wake(Object& o);
     void callStarts();
-    void dispatch(void (Component::*call)());
+    void track(Component* c);
+    void dispatch(std::vector<Component*>& list, void (Component::*call)());
     void physics(float step);
     void flushDestroyed();
     void destroyNow(Object& o);
@@ -137,6 +138,8 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     // Components in creation order; holes (nullptr) left by destruction are swept at frame end.
     std::vector<Component*> live_;
+    // The same components again, one list per frame call, holding only those that override it.
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> starting_;  // the start calls being made this frame
     std::vector<Object*> destroyObjects_;

@@ -87,6 +87,61 @@ TEST(ScenarioRunner, UnknownCommandsAndAddressesAreErrorsNamingFileAndLine) {
     }
 }
 
+TEST(ScenarioRunner, EveryCommandTakesExactlyItsWords) {
+    const char* const lines[] = {
+        "expect shown Canvas this is ignored",
+        "scene parking.json extra",
+        "store fresh now",
+        "store set Coins int 5 6",
+        "frame 0.02 0.03",
+        "frames 3 4",
+        "run 1 2",
+        "key press W W",
+        "expect absent Coins too",
+        "expect store Coins == 5 6",
+        "expect log \"x\" \"y\"",
+        "clock advance 5 6",
+        "move @Player 1 2 3 4 5",
+        "call X.Retry 3 4",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string path = writeScript("extra.txt", std::string(line) + "\n");
+        Outcome r = runScripts({path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.output.find(path + ":1: error: unexpected words after the command"), std::string::npos)
+            << r.output;
+    }
+}
+
+TEST(ScenarioRunner, NumbersOutsideWhatTheEngineCanHoldAreErrors) {
+    struct Case {
+        std::string script;
+        const char* message;
+    };
+    const std::string scene = "scene " + std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/parking.json\n";
+    const Case cases[] = {
+        {"frame 1e-300\n", "frame time must be a number from 0.0001 to 10 seconds"},
+        {"frame 0.0001\nrun 36000\n", "run: that is more than 10000000 frames"},
+        {"touch 0 down 1e300 5\n", "touch: ID must be a whole number"},
+        {"touch 1e30 down 5 5\n", "touch: ID must be a whole number"},
+        {"clock advance 1e300\n", "clock advance: seconds must be a number that keeps the clock"},
+        {"clock advance -1e300\n", "clock advance: seconds must be a number that keeps the clock"},
+        {"timescale 1e30\n", "time scale must be a number from 0 to 100"},
+        {"axis Horizontal 1e39\n", "axis value must be a number within the float range"},
+        {"store set F float 1e39\n", "store set: \"1e39\" is not a float"},
+        {scene + "move @Player 1e300 0 0\n", "move: X, Y, Z and YAW must be numbers within the float range"},
+        {scene + "set Manager#ParkingManager.minutes 1e300\n", "out of the float range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string path = writeScript("numbers.txt", c.script);
+        Outcome r = runScripts({path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 TEST(ScenarioRunner, PassingScriptsExitZeroAndCountEveryCheck) {
     const std::string a = writeScript("a.txt", "store set LevelXP int 5\nexpect store LevelXP >= 5\n");
     const std::string b = writeScript("b.txt",

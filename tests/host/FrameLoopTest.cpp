@@ -113,6 +113,43 @@ TEST_F(FrameLoopTest, AComponentMadeDuringAFrameStartsBeforeItsFirstUpdateNextFr
     EXPECT_EQ(journal, (Journal{"start", "fixedUpdate", "update", "lateUpdate"}));
 }
 
+// Classes that override only some frame calls, one through a base class of its own.
+class LateOnly : public Component {
+    HOST_COMPONENT(LateOnly)
+public:
+    Journal* journal = nullptr;
+    void lateUpdate() override { journal->push_back("late:" + object().name()); }
+};
+class UpdatingBase : public Component {
+public:
+    Journal* journal = nullptr;
+    void update() override { journal->push_back("update:" + object().name()); }
+};
+class InheritsUpdate : public UpdatingBase {
+    HOST_COMPONENT(InheritsUpdate)
+};
+
+TEST_F(FrameLoopTest, EachFrameCallReachesTheClassesThatOverrideItInCreationOrder) {
+    auto* a = world.createObject("a")->add<InheritsUpdate>();
+    auto* b = world.createObject("b")->add<LateOnly>();
+    auto* c = world.createObject("c")->add<InheritsUpdate>();
+    auto* d = world.createObject("d")->add<LateOnly>();
+    for (auto* u : {static_cast<UpdatingBase*>(a), static_cast<UpdatingBase*>(c)}) u->journal = &journal;
+    b->journal = d->journal = &journal;
+    world.frame(0.02f);
+    EXPECT_EQ(journal, (Journal{"update:a", "update:c", "late:b", "late:d"}));
+
+    journal.clear();
+    c->object().setActive(false);
+    b->setEnabled(false);
+    world.destroy(&a->object());
+    world.frame(0.02f);
+    EXPECT_EQ(journal, (Journal{"late:d"})) << "hidden, switched off and destroyed ones get no calls";
+    journal.clear();
+    world.frame(0.02f);
+    EXPECT_EQ(journal, (Journal{"late:d"}));
+}
+
 struct StepCase {
     float frameTime;
     std::vector<int> stepsPerFrame;

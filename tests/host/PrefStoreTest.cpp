@@ -250,19 +250,32 @@ TEST_F(PrefStoreTest, WrittenDocumentHasTheVersionedTypedShape) {
     EXPECT_TRUE(std::signbit(copy.getFloat("negzero")));
 }
 
-TEST_F(PrefStoreTest, InvalidUtf8IsWrittenWithReplacementsInsteadOfThrowing) {
+TEST_F(PrefStoreTest, InvalidUtf8KeysAndTextsAreRefusedSoNoTwoKeysBecomeOne) {
     PrefStore store(backend());
-    store.setString("name",
-                    "A\xff\xfe"
-                    "B");
-    store.setInt("bad\xc3key", 1);
+    ASSERT_TRUE(store.setString("name", "ALI"));
+    struct Case {
+        std::string key, text;
+    };
+    const Case cases[] = {
+        {"name", "A\xff\xfe" "B"},      // bad bytes in the text
+        {"bad\xc3key", "x"},            // a truncated sequence in the key
+        {"bad\xc3key2", "\xed\xa0\x80"},  // a surrogate
+        {"\xc0\xafslash", "x"},         // an overlong form
+    };
+    for (const Case& c : cases) {
+        host::Log::instance().clear();
+        EXPECT_FALSE(store.setString(c.key, c.text));
+        if (!PrefStore::validText(c.key)) {
+            EXPECT_FALSE(store.setInt(c.key, 1));
+        }
+        EXPECT_TRUE(hasLineContaining("is not valid UTF-8; not written"));
+    }
+    EXPECT_EQ(store.entries().size(), 1u);
+    EXPECT_EQ(store.getString("name"), "ALI");
     ASSERT_TRUE(store.flush());
     PrefStore reloaded(backend());
-    EXPECT_FALSE(hasLineContaining("damaged"));
-    EXPECT_EQ(reloaded.getString("name"),
-              "A\xef\xbf\xbd\xef\xbf\xbd"
-              "B");
-    EXPECT_EQ(reloaded.entries().size(), 2u);
+    EXPECT_EQ(reloaded.entries().size(), 1u);
+    EXPECT_TRUE(store.setString("na\xc3\xafve", "caf\xc3\xa9"));  // valid UTF-8 is kept as it is
 }
 
 TEST_F(PrefStoreTest, WriteBehindWritesOnlyChangesOlderThanAQuarterSecond) {
@@ -413,6 +426,7 @@ std::vector<DamagedCase> damagedCases() {
         {"huge_digit_run_float", withEntry(R"({"float": 0.)" + std::string(1 << 17, '1') + "e99999})")},
         {"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
         {"invalid_utf8_in_string", withEntry("{\"string\": \"\xff\xfe\"}")},
+        {"duplicate_entry_key", withEntry(R"({"int": 1}, "k": {"int": 2})")},
     };
 }
 

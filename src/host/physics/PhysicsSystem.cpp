@@ -152,7 +152,14 @@ void PhysicsSystem::attach(Collider& c) {
     d.yMin = local.y - halfHeight;
     d.yMax = local.y + halfHeight;
     c.physicsId_ = physics_.addCollider(body, d);
-    if (c.physicsId_) colliders_[c.physicsId_] = &c;
+    if (c.physicsId_) {
+        colliders_[c.physicsId_] = &c;
+    } else if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
+        // A shape the physics refused (not finite, or absurdly large) leaves no body behind.
+        physics_.destroyBody(own->second);
+        bodies_.erase(own->second);
+        ownBodies_.erase(own);
+    }
 }
 
 void PhysicsSystem::detach(Collider& c, bool deliverExits) {

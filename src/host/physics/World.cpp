@@ -127,6 +127,20 @@ World::World(const WorldSettings& settings) : settings_(settings) {
     staticBody_ = createBody(ground);
 }
 
+// --- input checks ---
+
+namespace {
+// Values the world can file: finite and within a billion metres (or degrees, or per second), so
+// sums of them stay finite and grid cells stay whole numbers.
+constexpr float kLargest = 1e9f;
+bool sane(float v) { return std::fabs(v) <= kLargest; }  // false for NaN too
+bool sanePose(float x, float y, float z, float yaw) { return sane(x) && sane(y) && sane(z) && sane(yaw); }
+bool saneShape(const ShapeDesc& d) {
+    return sane(d.offsetX) && sane(d.offsetZ) && sane(d.yaw) && sane(d.halfX) && sane(d.halfZ) && sane(d.radius) &&
+           sane(d.halfLength) && sane(d.yMin) && sane(d.yMax);
+}
+}  // namespace
+
 // --- lookup ---
 
 World::Body* World::findBody(BodyId id) {
@@ -155,12 +169,13 @@ BodyId World::createBody(const BodyDesc& desc) {
     Body b;
     b.id = BodyId(bodySlot_.size());
     b.type = desc.type;
-    b.pose = {desc.x, desc.y, desc.z, desc.yaw};
-    b.rot = rotationDeg(desc.yaw);
-    b.mass = std::max(desc.mass, kMinMass);
+    // A pose that cannot be filed is ignored: the body starts at the origin.
+    if (sanePose(desc.x, desc.y, desc.z, desc.yaw)) b.pose = {desc.x, desc.y, desc.z, desc.yaw};
+    b.rot = rotationDeg(b.pose.yaw);
+    b.mass = sane(desc.mass) ? std::max(desc.mass, kMinMass) : kMinMass;
     b.freezeRotation = desc.freezeRotation;
-    b.linearDamping = std::max(desc.linearDamping, 0.0f);
-    b.angularDamping = std::max(desc.angularDamping, 0.0f);
+    b.linearDamping = sane(desc.linearDamping) ? std::max(desc.linearDamping, 0.0f) : 0.0f;
+    b.angularDamping = sane(desc.angularDamping) ? std::max(desc.angularDamping, 0.0f) : 0.0f;
     b.user = desc.user;
     bodySlot_.push_back(uint32_t(bodies_.size()));
     dirtyBodies_.push_back(b.id);
@@ -213,7 +228,7 @@ BodyType World::bodyType(BodyId id) const {
 
 void World::setPose(BodyId id, float x, float y, float z, float yaw) {
     Body* b = findBody(id);
-    if (!b) return;
+    if (!b || !sanePose(x, y, z, yaw)) return;
     b->pose = {x, y, z, yaw};
     b->rot = rotationDeg(yaw);
     placeColliders(*b);
@@ -228,7 +243,7 @@ Pose World::pose(BodyId id) const {
 
 void World::setVelocity(BodyId id, float vx, float vz) {
     Body* b = findBody(id);
-    if (b && b->type != BodyType::Static) b->vel = {vx, vz};
+    if (b && b->type != BodyType::Static && sane(vx) && sane(vz)) b->vel = {vx, vz};
 }
 
 Vec2 World::velocity(BodyId id) const {
@@ -238,7 +253,7 @@ Vec2 World::velocity(BodyId id) const {
 
 void World::setAngularVelocity(BodyId id, float degreesPerSecond) {
     Body* b = findBody(id);
-    if (b && b->type != BodyType::Static) b->angVel = degreesPerSecond * kDegToRad;
+    if (b && b->type != BodyType::Static && sane(degreesPerSecond)) b->angVel = degreesPerSecond * kDegToRad;
 }
 
 float World::angularVelocity(BodyId id) const {
@@ -248,17 +263,17 @@ float World::angularVelocity(BodyId id) const {
 
 void World::addForce(BodyId id, float fx, float fz) {
     Body* b = findBody(id);
-    if (b && b->type == BodyType::Dynamic) b->force += Vec2{fx, fz};
+    if (b && b->type == BodyType::Dynamic && sane(fx) && sane(fz)) b->force += Vec2{fx, fz};
 }
 
 void World::addImpulse(BodyId id, float jx, float jz) {
     Body* b = findBody(id);
-    if (b && b->type == BodyType::Dynamic) b->vel += Vec2{jx, jz} * (1.0f / b->mass);
+    if (b && b->type == BodyType::Dynamic && sane(jx) && sane(jz)) b->vel += Vec2{jx, jz} * (1.0f / b->mass);
 }
 
 void World::setMass(BodyId id, float mass) {
     Body* b = findBody(id);
-    if (!b) return;
+    if (!b || !sane(mass)) return;
     b->mass = std::max(mass, kMinMass);
     markMassDirty(*b);
 }
@@ -277,7 +292,7 @@ void World::setFreezeRotation(BodyId id, bool freeze) {
 
 void World::setDamping(BodyId id, float linear, float angular) {
     Body* b = findBody(id);
-    if (!b) return;
+    if (!b || !sane(linear) || !sane(angular)) return;
     b->linearDamping = std::max(linear, 0.0f);
     b->angularDamping = std::max(angular, 0.0f);
 }
@@ -330,7 +345,7 @@ void World::refreshMass(Body& b) {
 
 ColliderId World::addCollider(BodyId bodyId, const ShapeDesc& shape) {
     Body* b = findBody(bodyId);
-    if (!b) return kNoCollider;
+    if (!b || !saneShape(shape)) return kNoCollider;
     Collider c;
     c.id = ColliderId(colliderSlot_.size());
     c.body = bodyId;

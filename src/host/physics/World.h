@@ -4,6 +4,8 @@
 // motion for fast bodies, and trigger and collision events in a deterministic order.
 //
 // Rules the game can rely on:
+// - Values that are not finite or lie beyond a billion (metres, degrees, per second, kilograms)
+//   are refused: such a pose, velocity, force or mass is ignored, such a shape is not added.
 // - Ids are never reused. Calls with an unknown id do nothing; getters then return defaults.
 // - Yaw is in degrees and turns +z toward +x; angular velocity is in degrees per second, same
 //   sense. Positions are metres, velocities metres per second on the x-z plane.
@@ -131,7 +133,7 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
 
     // --- Colliders ---
-    // kNoCollider if the body does not exist.
+    // kNoCollider if the body does not exist or the shape is refused.
     ColliderId addCollider(BodyId body, const ShapeDesc& shape);
     void removeCollider(ColliderId collider);
     void setColliderEnabled(ColliderId collider, bool enabled);

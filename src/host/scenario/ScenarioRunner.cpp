@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -39,6 +40,22 @@ bool parseNumber(const std::string& text, double& out) {
     out = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
 }
+
+// A number that a float holds without becoming infinite (a plain conversion of a larger
+// double is undefined).
+bool parseFloat(const std::string& text, float& out) {
+    double n = 0;
+    if (!parseNumber(text, n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(n);
+    return true;
+}
+
+// Limits of the script's time commands: a frame shorter than this would make `run` count
+// frames past any sensible end, and a faster clock than kMaxTimeScale overflows game time.
+constexpr double kMinFrame = 1e-4;
+constexpr double kMaxFrame = 10;
+constexpr double kMaxFrames = 10000000;
+constexpr double kMaxTimeScale = 100;
 
 bool isOperator(const std::string& op) {
     return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
@@ -161,10 +178,23 @@ private:
         out_ << line << "\n";
         failures_.push_back(line);
     }
-    bool need(const std::vector<ScriptWord>& w, std::size_t n, const char* usage) {
-        if (w.size() >= n) return true;
-        error(std::string("usage: ") + usage);
-        return false;
+    // A command takes exactly its own words: one missing or one too many is an error, so a
+    // mistyped check never passes by ignoring half of itself.
+    bool need(const std::vector<ScriptWord>& w, std::size_t least, const char* usage) {
+        return need(w, least, least, usage);
+    }
+    bool need(const std::vector<ScriptWord>& w, std::size_t least, std::size_t most, const char* usage) {
+        if (w.size() < least) {
+            error(std::string("usage: ") + usage);
+            return false;
+        }
+        if (w.size() > most) {
+            std::string extra;
+            for (std::size_t i = most; i < w.size(); ++i) extra += (i > most ? " " : "") + w[i].text;
+            error("unexpected words after the command: \"" + extra + "\" (usage: " + usage + ")");
+            return false;
+        }
+        return true;
     }
     std::string resolvePath(const std::string& path) const {
         if (path.empty() || path[0] == '/') return path;
@@ -276,10 +306,11 @@ private:
 
     // --- commands ---
     void store(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "store fresh | store load FILE | store set KEY int|float|string VALUE")) return;
+        if (!need(w, 2, 5, "store fresh | store load FILE | store set KEY int|float|string VALUE")) return;
         PrefStore& s = *engine_->prefs;
         const std::string& what = w[1].text;
         if (what == "fresh") {
+            if (!need(w, 2, "store fresh")) return;
             s.deleteAll();
         } else if (what == "load") {
             if (!need(w, 3, "store load FILE")) return;
@@ -296,8 +327,8 @@ private:
             } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
                        n <= 2147483647.0) {
                 s.setInt(key, static_cast<int32_t>(n));
-            } else if (type == "float" && parseNumber(w[4].text, n)) {
-                s.setFloat(key, static_cast<float>(n));
+            } else if (float f = 0; type == "float" && parseFloat(w[4].text, f)) {
+                s.setFloat(key, f);
             } else {
                 error("store set: \"" + w[4].text + "\" is not " + (type == "int" ? std::string("an int") : "a " + type));
             }
@@ -328,14 +359,16 @@ private:
     void frameTime(const std::vector<ScriptWord>& w) {
         double n = 0;
         if (!need(w, 2, "frame DT")) return;
-        if (!parseNumber(w[1].text, n) || n <= 0 || n > 10) return error("frame time must be a number in (0, 10]");
+        if (!parseNumber(w[1].text, n) || n < kMinFrame || n > kMaxFrame)
+            return error("frame time must be a number from 0.0001 to 10 seconds");
         dt_ = static_cast<float>(n);
     }
 
     void timeScale(const std::vector<ScriptWord>& w) {
         double n = 0;
         if (!need(w, 2, "timescale S")) return;
-        if (!parseNumber(w[1].text, n) || n < 0) return error("time scale must be a number of 0 or more");
+        if (!parseNumber(w[1].text, n) || n < 0 || n > kMaxTimeScale)
+            return error("time scale must be a number from 0 to 100");
         engine_->world.time().setTimeScale(static_cast<float>(n));
     }
 
@@ -344,13 +377,15 @@ private:
         if (!need(w, 2, "run SECONDS")) return;
         if (!parseNumber(w[1].text, seconds) || seconds < 0 || seconds > 36000)
             return error("run: seconds must be a number in [0, 36000]");
-        step(static_cast<int>(std::ceil(seconds / dt_ - 1e-6)));
+        const double count = std::ceil(seconds / dt_ - 1e-6);
+        if (count > kMaxFrames) return error("run: that is more than 10000000 frames at this frame time");
+        step(static_cast<int>(std::max(count, 0.0)));
     }
 
     void frames(const std::vector<ScriptWord>& w) {
         double n = 0;
         if (!need(w, 2, "frames N")) return;
-        if (!parseNumber(w[1].text, n) || n < 0 || std::floor(n) != n || n > 10000000)
+        if (!parseNumber(w[1].text, n) || n < 0 || std::floor(n) != n || n > kMaxFrames)
             return error("frames: N must be a whole number");
         step(static_cast<int>(n));
     }
@@ -374,18 +409,23 @@ private:
     }
 
     void axis(const std::vector<ScriptWord>& w) {
-        double v = 0;
+        float v = 0;
         if (!need(w, 3, "axis NAME VALUE")) return;
-        if (!parseNumber(w[2].text, v)) return error("axis value must be a number");
-        engine_->input->holdAxis(w[1].text, static_cast<float>(v));
+        if (!parseFloat(w[2].text, v)) return error("axis value must be a number within the float range");
+        engine_->input->holdAxis(w[1].text, v);
     }
 
     void touch(const std::vector<ScriptWord>& w) {
-        double id = 0, x = 0, y = 0;
+        double id = 0;
+        float x = 0, y = 0;
         if (!need(w, 5, "touch ID down|move|up X Y")) return;
-        if (!parseNumber(w[1].text, id) || !parseNumber(w[3].text, x) || !parseNumber(w[4].text, y))
-            return error("touch: ID, X and Y must be numbers");
-        Vec3 screen = engine_->ui->referenceToScreen(Vec3(static_cast<float>(x), static_cast<float>(y), 0));
+        // Far outside the canvas is still a place a finger can be reported; a million pixels
+        // out keeps the screen conversion finite.
+        constexpr float kFar = 1e6f;
+        if (!parseNumber(w[1].text, id) || std::floor(id) != id || id < 0 || id > 1000 || !parseFloat(w[3].text, x) ||
+            !parseFloat(w[4].text, y) || std::fabs(x) > kFar || std::fabs(y) > kFar)
+            return error("touch: ID must be a whole number from 0 to 1000, X and Y numbers within 1000000");
+        Vec3 screen = engine_->ui->referenceToScreen(Vec3(x, y, 0));
         const std::string& phase = w[2].text;
         if (phase == "down")
             engine_->input->touchDown(static_cast<int>(id), screen.x, screen.y);
@@ -408,7 +448,7 @@ private:
     }
 
     void call(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "call X.operation [ARG]")) return;
+        if (!need(w, 2, 3, "call X.operation [ARG]")) return;
         if (callObjectOperation(w)) return;
         Component* c = nullptr;
         std::string name;
@@ -417,6 +457,7 @@ private:
         const OperationInfo* op = info ? info->operation(name) : nullptr;
         if (!op) return error(std::string(c->typeName()) + " has no operation \"" + name + "\"");
         Value arg;
+        if (op->arg == ArgKind::None && w.size() > 2) return error("operation " + name + " takes no argument");
         if (op->arg != ArgKind::None) {
             if (w.size() < 3) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
             const FieldKind kind = op->arg == ArgKind::Float ? FieldKind::Float
@@ -429,7 +470,8 @@ private:
                                                               arg.kind == Value::Kind::Component ||
                                                               arg.kind == Value::Kind::None)
                               : op->arg == ArgKind::Bool   ? arg.kind == Value::Kind::Bool || arg.isNumber()
-                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool;
+                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool &&
+                                                                 std::fabs(arg.number()) <= std::numeric_limits<float>::max();
             if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
         }
         op->call(*c, arg);
@@ -445,7 +487,7 @@ private:
         if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component) return false;
         Object* o = t.referredObject();
         if (!o) return false;
-        if (w.size() < 3 || (w[2].text != "true" && w[2].text != "false")) {
+        if (w.size() != 3 || (w[2].text != "true" && w[2].text != "false")) {
             error("SetActive takes true or false");
             return true;
         }
@@ -468,7 +510,7 @@ private:
     }
 
     void move(const std::vector<ScriptWord>& w) {
-        if (!need(w, 3, "move PATH X Y Z [YAW] | move PATH to PATH2")) return;
+        if (!need(w, 3, 6, "move PATH X Y Z [YAW] | move PATH to PATH2")) return;
         Object* o = objectAt(w[1].text);
         if (!o) return;
         if (w[2].text == "to" && !w[2].quoted) {
@@ -479,13 +521,13 @@ private:
             o->setRotation(to->rotation());
             return;
         }
-        if (!need(w, 5, "move PATH X Y Z [YAW]")) return;
-        double x = 0, y = 0, z = 0, yaw = 0;
-        if (!parseNumber(w[2].text, x) || !parseNumber(w[3].text, y) || !parseNumber(w[4].text, z) ||
-            (w.size() > 5 && !parseNumber(w[5].text, yaw)))
-            return error("move: X, Y, Z and YAW must be numbers");
-        o->setPosition({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
-        if (w.size() > 5) o->setEulerAngles({0, static_cast<float>(yaw), 0});
+        if (!need(w, 5, 6, "move PATH X Y Z [YAW]")) return;
+        float x = 0, y = 0, z = 0, yaw = 0;
+        if (!parseFloat(w[2].text, x) || !parseFloat(w[3].text, y) || !parseFloat(w[4].text, z) ||
+            (w.size() > 5 && !parseFloat(w[5].text, yaw)))
+            return error("move: X, Y, Z and YAW must be numbers within the float range");
+        o->setPosition({x, y, z});
+        if (w.size() > 5) o->setEulerAngles({0, yaw, 0});
     }
 
     void clock(const std::vector<ScriptWord>& w) {
@@ -496,7 +538,11 @@ private:
             engine_->manualClock.set(t);
         } else if (w[1].text == "advance") {
             double s = 0;
-            if (!parseNumber(w[2].text, s)) return error("clock advance: seconds must be a number");
+            // The clock shows years 1 to 9999; a step past them is a mistake of the script.
+            const double from = static_cast<double>(engine_->manualClock.localNow().toSeconds());
+            const double last = static_cast<double>(DateTime{9999, 12, 31, 23, 59, 59, 0}.toSeconds());
+            if (!parseNumber(w[2].text, s) || from + s < 0 || from + s > last)
+                return error("clock advance: seconds must be a number that keeps the clock within the years 1 to 9999");
             engine_->manualClock.advance(s);
         } else {
             error("clock: expected set or advance");
@@ -504,7 +550,8 @@ private:
     }
 
     void ad(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "ad load-ok|load-fail|reward|close|show-fail")) return;
+        // Its own check below names the answers, extra words included.
+        if (!need(w, 2, w.size(), "ad load-ok|load-fail|reward|close|show-fail")) return;
         const std::string& what = w[1].text;
         AdAnswer answer;
         if (w.size() != 2 || w[1].quoted || !adAnswerFromWord(what, answer))
@@ -514,7 +561,7 @@ private:
     }
 
     void expect(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, "expect ...")) return;
+        if (!need(w, 2, 5, "expect ...")) return;
         const std::string& what = w[1].text;
         if (what == "store") return expectStore(w);
         if (what == "absent") {

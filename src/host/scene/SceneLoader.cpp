@@ -930,7 +930,7 @@ private:
                                              : static_cast<std::int64_t>(argument->f));
                 break;
             case ArgKind::Float:
-                fits = argument->isNumber();
+                fits = argument->isNumber() && std::fabs(argument->f) <= 3.4028234663852886e38;
                 value = Value::ofFloat(argument->f);
                 break;
             case ArgKind::String:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -50,6 +51,15 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return s;
 }
 
+// The process's peak resident memory in KB as the kernel counts it (0 where it cannot be read).
+long peakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 void printStats(const Renderer& renderer, long long frames, double seconds, std::ostream& out) {
     out << "frames: " << frames;
     if (seconds > 0 && frames > 0) {
@@ -60,6 +70,7 @@ void printStats(const Renderer& renderer, long long frames, double seconds, std:
     }
     out << "\n";
     for (const auto& line : renderer.statsLines()) out << line << "\n";
+    if (const long kb = peakMemoryKb(); kb > 0) out << "peak memory: " << kb << " KB\n";
 }
 
 // A copy of the script with the extra frames played at its end. It sits next to the script

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace platform {
@@ -88,6 +90,56 @@ bool syncFolder(const std::string& folder, std::string& error) {
 FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock)
     : folder_(std::move(folder)), path_(joinPath(folder_, kFileName)), clock_(std::move(clock)) {}
 
+FileStoreBackend::~FileStoreBackend() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock
+}
+
+bool FileStoreBackend::lock(double waitSeconds, std::string& error) {
+    if (lockFd_ >= 0) return true;
+    if (!makeFolders(folder_, error)) return false;
+    const std::string name = joinPath(folder_, kLockName);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = describeErrno("cannot open the lock file " + name);
+        return false;
+    }
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lockFd_ = fd;
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = describeErrno("cannot lock " + name);
+            ::close(fd);
+            return false;
+        }
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const double waited = double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) * 1e-9;
+        if (waited >= waitSeconds) break;
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::close(fd);
+    error = "the preference store " + folder_ + " is in use by another process";
+    return false;
+}
+
+bool FileStoreBackend::usableFolder(const std::string& folder, std::string& error) {
+    if (folder.empty()) {
+        error = "the store folder needs a name";
+        return false;
+    }
+    struct stat info;
+    if (::stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        error = "the store folder " + folder + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
 void FileStoreBackend::removeLeftovers() const {
     DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str());
     if (!dir) return;
@@ -104,8 +156,16 @@ void FileStoreBackend::removeLeftovers() const {
 bool FileStoreBackend::read(std::string& document, std::string& error) {
     document.clear();
     // A temporary file is a write that never finished: its flush did not return, so it holds
-    // nothing the game was promised.
-    removeLeftovers();
+    // nothing the game was promised. Unless it is another holder's write still under way.
+    if (locked()) {
+        removeLeftovers();
+    } else {
+        // Reading makes no lock file: without one nobody holds the lock.
+        const int fd = ::open(joinPath(folder_, kLockName).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) removeLeftovers();
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) removeLeftovers();
+        if (fd >= 0) ::close(fd);
+    }
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return true;  // no store yet
@@ -147,6 +207,10 @@ bool FileStoreBackend::read(std::string& document, std::string& error) {
 }
 
 bool FileStoreBackend::write(const std::string& document, std::string& error) {
+    if (!readOnly_.empty()) {
+        error = readOnly_;
+        return false;
+    }
     if (!makeFolders(folder_, error)) return false;
     std::string name = joinPath(folder_, tempPrefix() + "XXXXXX");
     std::vector<char> buffer(name.begin(), name.end());
@@ -174,6 +238,7 @@ bool FileStoreBackend::write(const std::string& document, std::string& error) {
 
 std::string FileStoreBackend::setAside(const std::string& reason) {
     (void)reason;  // the store logs it; the file name only needs to be unique and findable
+    if (!readOnly_.empty()) return "";
     struct stat info;
     if (::lstat(path_.c_str(), &info) != 0) return "";
     const std::time_t now = clock_ ? clock_() : std::time(nullptr);

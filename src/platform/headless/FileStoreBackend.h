@@ -12,13 +12,30 @@ namespace platform {
 class FileStoreBackend : public host::StoreBackend {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    // Held (flock, exclusive) by the one process that reads, changes and writes the store.
+    static constexpr const char* kLockName = "prefs.lock";
     // `clock` stamps the names of set-aside files; the wall clock when empty.
     explicit FileStoreBackend(std::string folder, std::function<std::time_t()> clock = {});
+    ~FileStoreBackend() override;
+    FileStoreBackend(const FileStoreBackend&) = delete;
+    FileStoreBackend& operator=(const FileStoreBackend&) = delete;
 
-    // Also removes temporary files left behind by a write that was cut short.
+    // Takes the store's lock before the store is read, waiting up to `waitSeconds` for another
+    // holder (0: do not wait), and keeps it until this backend is gone. False with `error` set
+    // when another process holds it or the lock file cannot be made.
+    bool lock(double waitSeconds, std::string& error);
+    bool locked() const { return lockFd_ >= 0; }
+    // Whether `folder` can hold a store: a name, and a folder if anything is there already.
+    static bool usableFolder(const std::string& folder, std::string& error);
+    // Every later write fails with `reason`: another process owns the store, and writing our
+    // copy over theirs would lose their changes.
+    void setReadOnly(std::string reason) { readOnly_ = std::move(reason); }
+
+    // Also removes temporary files left behind by a write that was cut short, but only while
+    // no other process holds the lock (theirs may be a write in progress).
     bool read(std::string& document, std::string& error) override;
     bool write(const std::string& document, std::string& error) override;
-    // Renames the file to `prefs.json.damaged-YYYYMMDD-HHMMSS` (UTC), with "-2", "-3", ... added
+    // Refused while read-only. Renames the file to `prefs.json.damaged-YYYYMMDD-HHMMSS` (UTC), with "-2", "-3", ... added
     // when that name is taken.
     std::string setAside(const std::string& reason) override;
     std::string describe() const override { return path_; }
@@ -34,6 +51,8 @@ private:
     std::string folder_;
     std::string path_;
     std::function<std::time_t()> clock_;
+    int lockFd_ = -1;
+    std::string readOnly_;  // why writes are refused ("": they are not)
 };
 
 // Where the store lives unless the command line says otherwise: $TRUCKGAME_STORE if set, else

@@ -743,6 +743,9 @@ void Renderer::render(host::World& world) {
     for (host::Camera* c : onScreen) drawCamera(*c, nullptr);
     drawUi(world);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    // Hand the frame to the driver now: drawn off screen there is no buffer swap to do it,
+    // and every buffer re-filled this frame would stay queued (and held) until one.
+    glFlush();
     last_ = stats_;
 }
 

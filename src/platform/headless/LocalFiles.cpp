@@ -1,0 +1,215 @@
+#include "platform/headless/LocalFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "host/render/Texture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_NO_STDIO
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+// Closes a file descriptor on every way out.
+struct FileHandle {
+    int fd = -1;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    const std::string p = path.generic_string();
+    std::string f = folder.generic_string();
+    if (f.empty() || f.back() != '/') f += '/';
+    return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
+}
+
+}  // namespace
+
+LocalFiles::~LocalFiles() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+#ifndef __EMSCRIPTEN__
+    if (worker_.joinable()) worker_.join();
+#endif
+}
+
+std::vector<std::string> LocalFiles::listLocal(const std::string& localFolder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(localFolder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        // Only files of the folder itself: a link (even to a file beside it) is not listed.
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) break;
+        if (fs::is_regular_file(st)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool LocalFiles::createLocal(const std::string& localFolder, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(localFolder, ec)) return true;
+    fs::create_directories(localFolder, ec);
+    if (ec || !fs::is_directory(localFolder, ec)) {
+        error = ec ? ec.message() : "not a folder";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<host::Texture> LocalFiles::readPicture(const std::string& localPath,
+                                                       const std::string& localFolder, std::string& error) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(localFolder, ec);
+    if (ec) {
+        error = "the folder is missing";
+        return nullptr;
+    }
+    const fs::path path = fs::canonical(localPath, ec);
+    if (ec) {
+        error = "no such file";
+        return nullptr;
+    }
+    if (!inside(path, folder)) {
+        error = "it leads out of its folder";
+        return nullptr;
+    }
+    // The canonical path holds no links; O_NOFOLLOW refuses one put in its place meanwhile.
+    FileHandle file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        error = std::string("cannot open it: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        return nullptr;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxPictureBytes) {
+        error = "the file is larger than 16 MB";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got != bytes.size() || bytes.empty()) {
+        error = bytes.empty() ? "the file is empty" : "the file could not be read";
+        return nullptr;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+        error = "not a picture";
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        error = "the picture is larger than 8192 x 8192 pixels";
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    if (!pixels) {
+        error = std::string("the picture does not decode: ") + stbi_failure_reason();
+        return nullptr;
+    }
+    auto texture = std::make_shared<host::Texture>(localPath, w, h);
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    texture->pixels.resize(row * static_cast<std::size_t>(h));
+    // Textures keep the bottom row first.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(texture->pixels.data() + row * static_cast<std::size_t>(h - 1 - y),
+                    pixels + row * static_cast<std::size_t>(y), row);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+LocalFiles::Finished LocalFiles::run(Job& job) {
+    Finished f;
+    f.load = std::move(job.load);
+    f.texture = readPicture(job.path, job.folder, f.error);
+    return f;
+}
+
+void LocalFiles::startLoad(const std::string& localPath, const std::string& localFolder,
+                           std::shared_ptr<host::PictureLoad> load) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({localPath, localFolder, std::move(load)});
+#ifndef __EMSCRIPTEN__
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+#endif
+    }
+    wake_.notify_one();
+}
+
+void LocalFiles::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        Finished f = run(job);
+        lock.lock();
+        finished_.push_back(std::move(f));
+        busy_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
+}
+
+std::vector<LocalFiles::Finished> LocalFiles::takeFinished(bool wait) {
+#ifdef __EMSCRIPTEN__
+    (void)wait;
+    std::deque<Job> jobs;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs.swap(jobs_);
+    }
+    std::vector<Finished> out;
+    for (auto& job : jobs) out.push_back(run(job));
+    return out;
+#else
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait) idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    return std::exchange(finished_, {});
+#endif
+}
+
+}  // namespace platform
