@@ -6,6 +6,7 @@
 #include "garage/ColorPicker.h"
 #include "garage/PartFitting.h"
 #include "garage/PartSelection.h"
+#include "garage/PlateLoader.h"
 #include "garage/PlateTexts.h"
 #include "garage/T_Shop.h"
 #include "host/Registry.h"
@@ -134,6 +135,11 @@ void registerPlate(host::Registry& registry) {
         .field("yazi", &sirket::yazi)
         .field("plaka", &sirket::plaka)
         .op("SaveUsername", &sirket::SaveUsername);
+    registry.add<PlateLoader>()
+        .field("target1", &PlateLoader::target1)
+        .field("target2", &PlateLoader::target2)
+        .field("FileIndex", &PlateLoader::FileIndex)
+        .field("path", &PlateLoader::path);
 }
 
 }  // namespace
