@@ -33,7 +33,7 @@ host::Sequence PlateLoader::load() {
     if (FileIndex < 0 || static_cast<std::size_t>(FileIndex) >= found.size()) co_return;
     std::shared_ptr<host::PictureLoad> picture =
         files.loadPicture(host::FileService::kScheme + found[static_cast<std::size_t>(FileIndex)]);
-    co_await host::wait::until([picture] { return picture->isDone(); });
+    while (!picture->isDone()) co_await host::wait::frame();
     // Refused files (too big, not a picture, outside the folder) were logged by the service.
     if (picture->failed()) co_return;
     showOn(target1, picture->texture().get());
