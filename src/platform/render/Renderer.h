@@ -21,7 +21,7 @@ namespace host {
 class Assets;
 class Camera;
 class Engine;
-class Mesh;
+struct Mesh;
 class RenderTexture;
 class Texture;
 }  // namespace host

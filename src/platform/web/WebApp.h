@@ -1,0 +1,34 @@
+#pragma once
+// The game in a browser page: a WebGL2 context on the page's canvas, the frame loop on the
+// browser's animation frame with frame time from its clock, the html5 input, Web Audio, and
+// the preference store flushed whenever the page goes to the background or away.
+#include <memory>
+#include <string>
+
+namespace host {
+class Engine;
+}
+
+namespace platform {
+
+// Frame time as the game gets it in the browser: never negative, and a stall (a tab brought
+// back, a garbage collection) counts as at most kWebMaxFrameTime so the physics does not leap.
+inline constexpr float kWebMaxFrameTime = 0.1f;
+float webFrameTime(double measuredSeconds);
+
+// The largest drawing-buffer pixels per CSS pixel the quality level allows: low quality
+// draws fewer pixels on a dense phone screen.
+float pixelRatioCap(int qualityLevel);
+
+struct WebOptions {
+    std::string canvas = "#canvas";
+    std::string scene;       // a list name, or a .json file in the data folder
+    std::string fontFolder;  // where the .ttf files were unpacked
+};
+
+// Starts the game on `engine` and hands the page's frames to it; returns at once (the
+// browser calls the frames). False, with the reason, when there is no WebGL2 or the scene
+// does not load.
+bool startInBrowser(std::unique_ptr<host::Engine> engine, const WebOptions& options, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// The page around the game: the loading bar while the data downloads, the message where the
+// browser cannot run it, full screen and the landscape lock on the first tap, and the notice
+// the game raises (such as progress that could not be saved).
+(function () {
+  "use strict";
+  var loading = document.getElementById("loading");
+  var bar = document.querySelector("#bar div");
+  var status = document.getElementById("status");
+  var problem = document.getElementById("problem");
+  var notice = document.getElementById("notice");
+  var canvas = document.getElementById("canvas");
+  window.truckgameTimes = { start: performance.now() };
+
+  function showProblem(title, text) {
+    loading.style.display = "none";
+    problem.querySelector(".title").textContent = title;
+    problem.querySelector(".text").textContent = text;
+    problem.style.display = "flex";
+  }
+
+  function hasWebGL2() {
+    try {
+      var gl = document.createElement("canvas").getContext("webgl2");
+      return !!gl;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  if (typeof WebAssembly !== "object") {
+    showProblem("This browser cannot run the game", "It has no WebAssembly. Please open the game in an up-to-date browser.");
+    return;
+  }
+  if (!hasWebGL2()) {
+    showProblem("This browser cannot run the game",
+      "The game draws with WebGL2, which this browser or device does not offer (or has switched off). " +
+      "Please open it in an up-to-date Chrome, Firefox, Edge or Safari, with hardware acceleration on.");
+    return;
+  }
+
+  // Full screen and landscape from the first tap, as browsers allow them only then.
+  function firstTap() {
+    window.removeEventListener("pointerup", firstTap, true);
+    window.removeEventListener("touchend", firstTap, true);
+    var root = document.documentElement;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request || document.fullscreenElement || new URLSearchParams(location.search).has("windowed")) return;
+    try {
+      var p = request.call(root, { navigationUI: "hide" });
+      var lock = function () {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(function () {});
+      };
+      if (p && p.then) p.then(lock).catch(function () {}); else lock();
+    } catch (e) { /* the page stays as it is */ }
+  }
+  window.addEventListener("pointerup", firstTap, true);
+  window.addEventListener("touchend", firstTap, true);
+
+  var noticeTimer = null;
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    // The game's log lines: worth reading, not errors of the page.
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      // "Downloading data... (done/total)" while the data file comes in.
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+      if (m && +m[2] > 0) {
+        var pct = Math.min(100, (100 * +m[1]) / +m[2]);
+        bar.style.width = pct.toFixed(1) + "%";
+        status.textContent = "Loading… " + Math.round(pct) + "%";
+      } else if (text) {
+        status.textContent = text.indexOf("Running") === 0 ? "Starting…" : text;
+      }
+    },
+    onFirstFrame: function () {
+      window.truckgameTimes.firstFrame = performance.now();
+      loading.style.display = "none";
+      document.body.classList.add("playing");
+      canvas.focus();
+    },
+    onGameError: function (text) {
+      console.error("truckgame: " + text);
+      showProblem("The game could not start", text);
+    },
+    showNotice: function (text) {
+      if (noticeTimer) clearTimeout(noticeTimer);
+      notice.textContent = text;
+      notice.style.display = text ? "block" : "none";
+    },
+    onAbort: function (what) {
+      showProblem("The game stopped", String(what));
+    },
+  };
+  window.addEventListener("error", function (e) {
+    if (loading.style.display !== "none") showProblem("The game could not start", e.message || "a script failed to load");
+  });
+
+  var script = document.createElement("script");
+  script.src = "truckgame.js";
+  script.async = true;
+  script.onerror = function () { showProblem("The game could not load", "truckgame.js did not download."); };
+  document.body.appendChild(script);
+})();

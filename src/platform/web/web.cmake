@@ -1,0 +1,41 @@
+# The whole game in the browser: the shared renderer on WebGL2, the mixer on Web Audio, the
+# html5 input and localStorage, with the scenes and fonts packed as one preloaded data file,
+# beside our own page (index.html) in the build folder.
+file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/*.cpp)
+add_library(platform_render STATIC ${RENDER_SOURCES})
+target_link_libraries(platform_render PUBLIC host PRIVATE truckgame_warnings)
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/web/main.cpp)
+add_library(platform_web STATIC ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/platform/audio/Mixer.cpp)
+target_link_libraries(platform_web PUBLIC platform_render PRIVATE truckgame_warnings)
+
+set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(WEB_FONTS DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
+# SHELL: keeps each repeated --preload-file (options are otherwise de-duplicated).
+set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/data/scenes")
+set(WEB_PACKED_FILES)
+foreach(font ${WEB_FONTS})
+  list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_FONT_DIR}/${font}@/fonts/${font}")
+  list(APPEND WEB_PACKED_FILES ${WEB_FONT_DIR}/${font})
+endforeach()
+file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*)
+list(APPEND WEB_PACKED_FILES ${WEB_SCENE_FILES})
+
+add_executable(truckgame ${CMAKE_SOURCE_DIR}/src/platform/web/main.cpp)
+target_link_libraries(truckgame PRIVATE game platform_web truckgame_warnings)
+set_target_properties(truckgame PROPERTIES SUFFIX ".js")
+# The packed files are inputs of the link: a changed scene packs again.
+set_target_properties(truckgame PROPERTIES LINK_DEPENDS "${WEB_PACKED_FILES}")
+target_link_options(truckgame PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  ${WEB_PACKED})
+
+# Our own page and its script beside the game.
+foreach(page index.html shell.js)
+  configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/shell/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+endforeach()
