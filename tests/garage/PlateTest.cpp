@@ -114,5 +114,18 @@ TEST_F(PlateTest, AMegabytePlateIsKeptWholeAndDrawnOnlyAsFarAsAPlateCanShow) {
     EXPECT_LE(mesh.vertices.size(), platform::Painter::kMaxText3DCharacters * 6);  // two triangles a glyph
 }
 
+TEST_F(PlateTest, CharactersTheFontLacksAreDrawnAsBoxesNotDropped) {
+    prefs().setString("username", "漢字 34");
+    build();
+    platform::FontLibrary fonts;
+    platform::GlyphAtlas atlas;
+    platform::Painter painter(fonts, atlas);
+    platform::FlatMesh withMissing, digitsOnly;
+    painter.paintTexts({plate}, withMissing);
+    plate->text = "34";
+    painter.paintTexts({plate}, digitsOnly);
+    EXPECT_EQ(withMissing.vertices.size(), digitsOnly.vertices.size() + 2 * 6);
+}
+
 }  // namespace
 }  // namespace garagetest
