@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,7 @@ const char* kUsage =
     "usage:\n"
     "  truckgame [--scene NAME|FILE.json] [--store DIR] [--data DIR] [--size WxH]\n"
     "            [--fullscreen] [--stats]\n"
-    "                                       play in a window (default: the test parking level)\n"
+    "                                       play in a window (default: the entry menu \"giris\")\n"
     "  truckgame --headless-demo [--scene NAME|FILE.json] [--store DIR]\n"
     "                                       drive the truck into the parking spot without a\n"
     "                                       window and print what happened (also --headless)\n"
@@ -150,8 +151,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(wh)) return false;
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(wh.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-                error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720, not \"" + wh + "\"";
+            if (std::sscanf(wh.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192) {
+                error =
+                    "--size needs WIDTHxHEIGHT in pixels (16 to 8192), such as 1280x720, not \"" + wh + "\"";
                 return false;
             }
             o.width = w;
@@ -187,7 +190,9 @@ bool storeFolder(const Options& o, std::string& folder, std::string& error) {
     return platform::FileStoreBackend::usableFolder(folder, error);
 }
 
-std::string dataFolder(const Options& o) { return o.data.empty() ? defaultDataFolder() : o.data; }
+std::string dataFolder(const Options& o) {
+    return o.data.empty() ? defaultDataFolder() : o.data;
+}
 
 int scenarioCommand(const Options& o) {
     if (o.rest.size() < 2) return usageError("scenario needs at least one script file");
@@ -201,7 +206,9 @@ int scenarioCommand(const Options& o) {
 }
 
 // A text in double quotes with the escapes of the scene files (JSON), so a dump reads back.
-std::string quotedText(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string quotedText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // Keys are plain words in a dump; one with a space, a quote or a control character is quoted.
 std::string keyText(const std::string& key) {
@@ -224,7 +231,6 @@ void printEntry(const std::string& key, const host::PrefStore::Value& v) {
 // float is not the number that was given.
 bool storeFloat(const std::string& text, float& out, std::string& note, std::string& error) {
     char* end = nullptr;
-    errno = 0;
     const double d = std::strtod(text.c_str(), &end);
     if (text.empty() || *end || !std::isfinite(d)) {
         error = "not a number: " + text;
@@ -307,22 +313,60 @@ int storeCommand(const Options& o) {
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
+// Every file under scenes/ loaded strictly, then every scene of the scene list: a listed scene
+// whose file is missing or does not load is named.
 int scenesCommand(const Options& o) {
     if (o.rest.size() != 2 || o.rest[1] != "check") return usageError("scenes check");
     auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
     host::SceneLoader loader(engine->world, engine->registry, engine->assets, dataFolder(o) + "/scenes");
-    const std::vector<std::string> errors = loader.checkAll();
+    std::vector<std::string> errors = loader.checkAll();
+    std::vector<std::string> badScenes;
+    const host::SceneManager& scenes = *engine->scenes;
+    for (int k = 0; k < scenes.sceneCount(); ++k) {
+        const std::string name = scenes.sceneNameAt(k);
+        const std::string file = scenes.sceneFileAt(k);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            badScenes.push_back("scene \"" + name + "\" is in the scene list but its file " + file +
+                                " is missing");
+            continue;
+        }
+        host::LoadedScene scene;
+        std::vector<std::string> sceneErrors;
+        // Its errors are already listed above (every file under scenes/ was checked).
+        if (!loader.loadFile(file, scene, sceneErrors))
+            badScenes.push_back("scene \"" + name + "\" of the scene list does not load (" +
+                                std::to_string(sceneErrors.size()) + " error(s) above)");
+    }
     for (const auto& e : errors) std::printf("%s\n", e.c_str());
-    if (!errors.empty()) {
-        std::printf("%zu error(s)\n", errors.size());
+    for (const auto& e : badScenes) std::printf("%s\n", e.c_str());
+    if (!errors.empty() || !badScenes.empty()) {
+        std::printf("%zu error(s), %zu scene(s) of the list missing or not loading\n", errors.size(),
+                    badScenes.size());
         return 1;
     }
-    std::printf("every scene loads\n");
+    std::printf("every scene loads (%d in the scene list)\n", scenes.sceneCount());
     return 0;
 }
 
+// The scene named on the command line, or the entry menu.
 std::string sceneToPlay(const Options& o) {
-    return o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
+    return o.scene.empty() ? "giris" : o.scene;
+}
+
+bool isSceneFile(const std::string& scene) {
+    return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+}
+
+// A scene name that is not in the scene list is refused with the names that are.
+bool knownScene(host::Engine& engine, const std::string& scene) {
+    if (isSceneFile(scene) || engine.scenes->sceneIndex(scene) >= 0) return true;
+    std::string names;
+    for (int k = 0; k < engine.scenes->sceneCount(); ++k)
+        names += (k ? ", " : "") + engine.scenes->sceneNameAt(k);
+    std::fprintf(stderr, "truckgame: there is no scene \"%s\"; the scenes are: %s (or give a FILE.json)\n",
+                 scene.c_str(), names.c_str());
+    return false;
 }
 
 // The store backend of a game: it owns the store while it runs. A second game on the same store
@@ -342,7 +386,10 @@ int headlessDemo(const Options& o) {
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
     auto engine = makeEngine(gameStore(folder), dataFolder(o));
-    int code = playHeadlessDemo(*engine, sceneToPlay(o));
+    // The demo drives the test parking level unless told otherwise.
+    const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
+    if (!knownScene(*engine, scene)) return 2;
+    int code = playHeadlessDemo(*engine, scene);
     std::printf("  preference store: %s\n", folder.c_str());
     if (!engine->prefs->flush()) {
         std::printf("headless demo: progress could not be saved (%s)\n", engine->prefs->lastError().c_str());
@@ -358,6 +405,7 @@ int windowGame(const Options& o) {
     auto engine = makeEngine(gameStore(folder), dataFolder(o));
     // The player's own pictures live beside the saved game.
     useLocalPictureFolders(*engine, folder);
+    if (!knownScene(*engine, sceneToPlay(o))) return 2;
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;
@@ -378,6 +426,10 @@ int screenshot(const Options& o) {
     shot.height = o.height;
     shot.stats = o.stats;
     const std::string data = dataFolder(o);
+    if (o.scenario.empty()) {
+        auto probe = makeEngine(std::make_unique<host::MemoryStoreBackend>(), data);
+        if (!knownScene(*probe, shot.scene)) return 2;
+    }
     // A picture never touches the player's saved game.
     if (!o.scenario.empty()) host::Log::instance().setEcho(false);
     return platform::takeScreenshot(
@@ -405,9 +457,11 @@ int runApp(int argc, char** argv) {
         return usageError("unknown command " + cmd);
     }
     if (!o.scenario.empty() && o.screenshot.empty())
-        return usageError("--scenario goes with --screenshot (to play a script headless: truckgame scenario FILE)");
+        return usageError(
+            "--scenario goes with --screenshot (to play a script headless: truckgame scenario FILE)");
     if (o.framesGiven && o.screenshot.empty()) return usageError("--frames goes with --screenshot");
-    if (!o.screenshot.empty() && o.headless) return usageError("--screenshot and --headless-demo do not go together");
+    if (!o.screenshot.empty() && o.headless)
+        return usageError("--screenshot and --headless-demo do not go together");
     if (!o.screenshot.empty()) return screenshot(o);
     if (o.headless) return headlessDemo(o);
     return windowGame(o);

@@ -6,9 +6,12 @@
 #include "game/Content.h"
 #include "garage/GarageLooks.h"
 #include "garage/GarageRegistration.h"
+#include "game/Pictures.h"
+#include "game/SceneNotice.h"
 #include "game/Sounds.h"
 #include "host/Files.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
 #include "platform/headless/LocalFiles.h"
@@ -29,6 +32,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerGarage(registry);
+    registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
 void addSceneList(host::Engine& engine) {
@@ -46,6 +50,7 @@ void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
     addGarageMaterials(engine.assets);
+    addPictures(engine.assets);
 }
 
 void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
@@ -54,11 +59,13 @@ void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
     engine.files->setFolder(kPlateFolder, root + "/Plate");
 }
 
-std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder) {
+std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
+                                         const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    addSceneNotice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);
     engine->files->setFolder(kPlateFolder, kPlateFolder);

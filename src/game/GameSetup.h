@@ -23,6 +23,7 @@ inline constexpr const char* kPlateFolder = "/mnt/sdcard/Ostrawen/Plate/";
 void useLocalPictureFolders(host::Engine& engine, const std::string& root);
 
 // A ready engine on the given store.
-std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store, const std::string& dataFolder);
+std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
+                                         const std::string& dataFolder);
 
 }  // namespace game

@@ -25,7 +25,8 @@ int playHeadlessDemo(host::Engine& engine, const std::string& scene) {
         engine.scenes->loadScene(scene);
     engine.frame(kFrame);
     if (!engine.scenes->lastErrors().empty()) {
-        for (auto& e : engine.scenes->lastErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+        // The errors themselves went to the host log (and the terminal) as the load failed.
+        std::printf("headless demo: the scene \"%s\" does not load\n", scene.c_str());
         return 1;
     }
     auto* manager = engine.world.findFirst<ParkingManager>();

@@ -12,8 +12,18 @@ Log& Log::instance() {
 
 void Log::write(const std::string& line) {
     lines_.push_back(line);
-    // A runaway writer must not grow memory without bound: keep the newest lines.
-    if (lines_.size() > 100000) lines_.erase(lines_.begin(), lines_.begin() + 50000);
+    bytes_ += line.size();
+    // A runaway writer must not grow memory without bound: keep the newest half.
+    if (lines_.size() > kMaxLines || bytes_ > kMaxBytes) {
+        std::size_t drop = 0, freed = 0;
+        while (drop + 1 < lines_.size() && (lines_.size() - drop > kMaxLines / 2 || bytes_ - freed > kMaxBytes / 2)) {
+            freed += lines_[drop].size();
+            ++drop;
+        }
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+        bytes_ -= freed;
+        dropped_ += drop;
+    }
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     if (sink_) sink_(line);
 }

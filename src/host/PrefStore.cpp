@@ -536,18 +536,20 @@ bool PrefStore::flush() {
         }
         failedFlushes_ = 0;
         lastFailure_.clear();
+        loggedFailures_.clear();
         dirty_ = false;
         dirtyStamped_ = false;
         return true;
     }
     ++failedFlushes_;
     if (error.empty()) error = "unknown error";
-    // A disk that stays full would otherwise log the same line every retry.
-    if (error != lastFailure_) {
+    // A disk that stays full would otherwise log a line every retry: each cause once per run
+    // of failures.
+    if (loggedFailures_.insert(error).second) {
         log("preference store " + backend_->describe() + " could not be written (" + error +
             "); keeping the changes in memory and retrying");
-        lastFailure_ = error;
     }
+    lastFailure_ = error;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -145,6 +146,7 @@ private:
     double retryAt_ = 0.0;  // no write-behind attempt before this time after a failure
     int failedFlushes_ = 0;
     std::string lastFailure_;
+    std::set<std::string> loggedFailures_;  // causes logged since the last good write
 };
 
 }  // namespace host

@@ -326,8 +326,32 @@ void World::freeObjects(const std::vector<Object*>& objects) {
         return false;
     };
     std::erase_if(destroyObjects_, [&](Object* o) { return doomed.count(o) || insideDoomed(o); });
-    for (Object* o : objects)
-        if (!insideDoomed(o)) std::unique_ptr<Object> gone = o->detachFromParent();
+    // Each list that loses objects is compacted once: taking them out one by one would search
+    // and shift the list for each, which is quadratic when a scene of many roots goes.
+    using List = std::vector<std::unique_ptr<Object>>;
+    std::vector<List*> lists;
+    std::unordered_set<List*> seen;
+    for (Object* o : objects) {
+        if (insideDoomed(o)) continue;  // goes with its doomed parent
+        List* list = o->parent_ ? &o->parent_->children_ : &roots_;
+        if (seen.insert(list).second) lists.push_back(list);
+    }
+    List gone;
+    for (List* list : lists) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            std::unique_ptr<Object>& item = (*list)[i];
+            if (doomed.count(item.get())) {
+                item->parent_ = nullptr;
+                gone.push_back(std::move(item));
+            } else {
+                if (kept != i) (*list)[kept] = std::move(item);
+                ++kept;
+            }
+        }
+        list->resize(kept);
+    }
+    gone.clear();
 }
 
 void World::flushDestroyed() {

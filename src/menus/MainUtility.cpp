@@ -1,8 +1,12 @@
 #include "menus/MainUtility.h"
 
+#include "host/Input.h"
+#include "host/PrefKeys.h"
+#include "host/PrefStore.h"
 #include "host/Services.h"
 #include "host/World.h"
 #include "host/render/Camera.h"
+#include "menus/SceneSwitch.h"
 #include "missions/FirstRun.h"
 
 namespace game {
@@ -19,6 +23,54 @@ void MainUtility::awake() {
     // aspect even when the window says otherwise.
     if (host::Camera* camera = host::Camera::main(world())) camera->setAspect(kMenuAspect);
     seedFirstRun(services.prefs());
+}
+
+void MainUtility::update() {
+    auto* input = world().system<host::Input>();
+    if (!input) return;
+    // Escape is the device's back button.
+    if (input->getKeyDown(host::KeyCode::Escape)) toggle(exitMenu);
+    if (input->getKeyDown(host::KeyCode::E)) {
+        host::PrefStore& prefs = world().services().prefs();
+        prefs.setInt(host::keys::kCoins, prefs.getInt(host::keys::kCoins) + kDeveloperCoins);
+    }
+}
+
+void MainUtility::yuksek() {
+    world().services().graphics.setQualityLevel(4);
+}
+void MainUtility::orta() {
+    world().services().graphics.setQualityLevel(2);
+}
+void MainUtility::dusuk() {
+    world().services().graphics.setQualityLevel(0);
+}
+
+void MainUtility::giris() {
+    switchScene(world(), "giris");
+}
+
+void MainUtility::Exit() {
+    world().services().application.quit();
+}
+
+void MainUtility::SetTrue(host::Object* target) {
+    show(target, true);
+}
+void MainUtility::SetFalse(host::Object* target) {
+    show(target, false);
+}
+void MainUtility::ToggleObject(host::Object* target) {
+    toggle(target);
+}
+
+void MainUtility::LoadLevel(const std::string& name) {
+    show(Loading, true);
+    if (!switchSceneWhenLoaded(world(), name)) show(Loading, false);
+}
+
+void MainUtility::OpenURL(const std::string& val) {
+    world().services().application.openUrl(val);
 }
 
 }  // namespace game

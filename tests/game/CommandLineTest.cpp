@@ -206,4 +206,16 @@ TEST_F(CommandLine, ASecondGameOnAStoreInUseSavesNothingAndSaysSo) {
     EXPECT_EQ(after.getInt("Coins"), 100);
 }
 
+TEST_F(CommandLine, ASceneThatDoesNotLoadIsReportedOnce) {
+    const std::string scene = store_ + "/broken.json";
+    std::ofstream(scene) << "{\"objects\": [tru\xff\xfe]}";
+    const Result r = app({"--store", store_, "--headless-demo", "--scene", scene});
+    EXPECT_EQ(r.exit, 1);
+    const std::string line = scene + ":1:17: syntax error while parsing value - invalid literal; last read: "
+                                     "'\"objects\": [tru\\xFF'";
+    const std::size_t first = r.err.find(line);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -77,6 +77,7 @@ TEST(ScenarioRunner, UnknownCommandsAndAddressesAreErrorsNamingFileAndLine) {
         {"expect store Coins ~= 3\n", ":1: error: unknown comparison \"~=\""},
         {"frames many\n", ":1: error: frames: N must be a whole number"},
         {"store set Coins int 1.5\n", ":1: error: store set: \"1.5\" is not an int"},
+        {"store set name string \"A\xff\"\n", ":1: error: store set: the key or the text is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

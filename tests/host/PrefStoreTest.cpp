@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -354,6 +356,21 @@ TEST_F(PrefStoreTest, FailedFlushKeepsDataDirtyAndIsRetried) {
     EXPECT_TRUE(hasLineContaining("written again"));
 }
 
+TEST_F(PrefStoreTest, AbandonedChangesAreNeverWrittenLater) {
+    // A command that has reported a failed write must not be contradicted by a retry on exit.
+    {
+        PrefStore store(backend());
+        state().failWrites = true;
+        store.setInt("Coins", 5);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.lastError().empty());
+        store.abandonChanges();
+        state().failWrites = false;
+    }
+    EXPECT_EQ(state().writes, 0);
+    EXPECT_FALSE(state().document.has_value());
+}
+
 TEST_F(PrefStoreTest, DestructorFlushesUnsavedChanges) {
     {
         PrefStore store(backend());
@@ -654,6 +671,51 @@ TEST_F(FileStoreTest, WriteFailureIsLoggedAndTheChangesKept) {
     EXPECT_TRUE(store.flush());
     PrefStore reloaded(backend(root_ + "/blocker/store"));
     EXPECT_EQ(reloaded.getInt("Coins"), 9);
+}
+
+int linesContaining(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : host::Log::instance().lines()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+TEST_F(FileStoreTest, AFullDiskIsLoggedOnceAndItsRecoveryOnce) {
+    PrefStore store(backend(root_));
+    store.setString("big", std::string(4096, 'x'));
+    // A file size limit makes every write fail as a full disk would.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1024;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int frame = 0; frame < 60 * 60; ++frame) store.tick(frame / 60.0);  // a minute of retries
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(linesContaining("could not be written"), 1);
+    EXPECT_TRUE(hasLineContaining("cannot write a temporary file in " + root_ + ": File too large"));
+    for (int frame = 3600; frame < 3700 && store.dirty(); ++frame) store.tick(frame / 60.0);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(linesContaining("written again"), 1);
+    EXPECT_EQ(listFolder(root_), (std::vector<std::string>{"prefs.json"}));
+}
+
+TEST(Log, KeepsItsNewestLinesWithinItsBounds) {
+    host::Log& log = host::Log::instance();
+    log.setEcho(false);
+    log.clear();
+    const std::size_t start = log.written();
+    const std::string big(64 * 1024, 'z');
+    for (int i = 0; i < 1000; ++i) log.write(big + std::to_string(i));
+    std::size_t bytes = 0;
+    for (const auto& line : log.lines()) bytes += line.size();
+    EXPECT_LE(bytes, host::Log::kMaxBytes);
+    EXPECT_EQ(log.lines().back(), big + "999");
+    EXPECT_EQ(log.written(), start + 1000);
+    for (std::size_t i = 0; i < host::Log::kMaxLines + 10; ++i) log.write("line");
+    EXPECT_LE(log.lines().size(), host::Log::kMaxLines);
+    log.clear();
 }
 
 TEST_F(FileStoreTest, SetAsideOfAnAbsentFileMovesNothing) {

@@ -31,6 +31,11 @@ public:
 private:
     friend class PhysicsSystem;
     std::uint32_t physicsId_ = 0;
+    // Where the physics system keeps this collider, so finding it again costs nothing: its
+    // slot in the queue of colliders waiting to be added, and in its body's list of riders.
+    bool queued_ = false;
+    std::size_t queueIndex_ = 0;
+    std::size_t riderIndex_ = 0;
 };
 
 // What a component learns about a collision it took part in.

@@ -43,20 +43,56 @@ physics::Pose PhysicsSystem::poseOf(const Object& o) const {
     return {p.x, p.y, p.z, yawOf(o.rotation())};
 }
 
+namespace {
+bool byPhysicsId(const Collider* a, const Collider* b) { return a->physicsId() < b->physicsId(); }
+}  // namespace
+
 void PhysicsSystem::colliderEnabled(Collider& c) {
-    if (std::find(pending_.begin(), pending_.end(), &c) == pending_.end()) pending_.push_back(&c);
+    if (c.queued_) return;
+    c.queued_ = true;
+    c.queueIndex_ = pending_.size();
+    pending_.push_back(&c);
 }
 
 void PhysicsSystem::colliderDisabled(Collider& c) {
-    std::erase(pending_, &c);
+    if (c.queued_) {
+        pending_[c.queueIndex_] = nullptr;  // keeps the others' order and indices
+        c.queued_ = false;
+    }
     if (c.physicsId_) detach(c, true);
 }
 
+void PhysicsSystem::addRider(std::uint32_t body, Collider& c) {
+    auto& riders = bodies_[body].riders;
+    c.riderIndex_ = riders.size();
+    riders.push_back(&c);
+}
+
+void PhysicsSystem::removeRider(std::uint32_t body, Collider& c) {
+    auto record = bodies_.find(body);
+    if (record == bodies_.end()) return;
+    auto& riders = record->second.riders;
+    if (c.riderIndex_ >= riders.size() || riders[c.riderIndex_] != &c) return;
+    riders[c.riderIndex_] = riders.back();
+    riders[c.riderIndex_]->riderIndex_ = c.riderIndex_;
+    riders.pop_back();
+}
+
 void PhysicsSystem::bodyEnabled(Rigidbody& rb) {
-    // Colliders already placed as static geometry move onto the new body.
+    // Colliders already placed as static geometry move onto the new body. They are on its
+    // object or below it, so only that part of the scene is searched.
     std::vector<Collider*> move;
-    for (auto& [id, c] : colliders_)
-        if (c->attachedRigidbody() == &rb && ownBodies_.count(c)) move.push_back(c);
+    std::vector<Object*> todo{&rb.object()};
+    while (!todo.empty()) {
+        Object* o = todo.back();
+        todo.pop_back();
+        for (auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get());
+                c && c->physicsId_ && ownBodies_.count(c) && c->attachedRigidbody() == &rb)
+                move.push_back(c);
+        for (auto& child : o->children()) todo.push_back(child.get());
+    }
+    std::sort(move.begin(), move.end(), byPhysicsId);
     for (Collider* c : move) {
         detach(*c, true);
         colliderEnabled(*c);
@@ -65,9 +101,10 @@ void PhysicsSystem::bodyEnabled(Rigidbody& rb) {
 
 void PhysicsSystem::bodyDisabled(Rigidbody& rb) {
     if (!rb.bodyId_) return;
+    auto record = bodies_.find(rb.bodyId_);
     std::vector<Collider*> riders;
-    for (auto& [id, c] : colliders_)
-        if (physics_.colliderBody(id) == rb.bodyId_) riders.push_back(c);
+    if (record != bodies_.end()) riders = record->second.riders;
+    std::sort(riders.begin(), riders.end(), byPhysicsId);
     for (Collider* c : riders) {
         detach(*c, true);
         // A collider that stays switched on without its body becomes static geometry.
@@ -93,7 +130,7 @@ std::uint32_t PhysicsSystem::ensureBody(Rigidbody& rb) {
     d.linearDamping = rb.drag;
     d.angularDamping = rb.angularDrag;
     rb.bodyId_ = physics_.createBody(d);
-    bodies_[rb.bodyId_] = {&rb.object(), &rb, p};
+    bodies_[rb.bodyId_] = {&rb.object(), &rb, p, {}};
     return rb.bodyId_;
 }
 
@@ -141,8 +178,16 @@ void PhysicsSystem::attach(Collider& c) {
         sd.z = bodyPose.z;
         sd.yaw = bodyPose.yaw;
         body = physics_.createBody(sd);
-        bodies_[body] = {&o, nullptr, bodyPose};
+        bodies_[body] = {&o, nullptr, bodyPose, {}};
         ownBodies_[&c] = body;
+        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
+    }
+    // A pose the physics refused (far off or not finite) left the body elsewhere: measured from
+    // where the body really is, the collider's offset is refused too, instead of filing the
+    // collider at the wrong place.
+    const physics::Pose held = physics_.pose(body);
+    if (!samePose(held, bodyPose)) {
+        bodyPose = held;
         bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
     }
     const Vec3 local = inverse(bodyRotation) * (worldCentre - Vec3(bodyPose.x, bodyPose.y, bodyPose.z));
@@ -154,6 +199,7 @@ void PhysicsSystem::attach(Collider& c) {
     c.physicsId_ = physics_.addCollider(body, d);
     if (c.physicsId_) {
         colliders_[c.physicsId_] = &c;
+        addRider(body, c);
     } else if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
         // A shape the physics refused (not finite, or absurdly large) leaves no body behind.
         physics_.destroyBody(own->second);
@@ -165,10 +211,17 @@ void PhysicsSystem::attach(Collider& c) {
 void PhysicsSystem::detach(Collider& c, bool deliverExits) {
     const std::uint32_t id = c.physicsId_;
     if (!id) return;
+    // Its pairs as a trigger, then as the other side, in the order of the pairs.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ended;
-    for (auto& pair : insidePairs_)
-        if (pair.first == id || pair.second == id) ended.push_back(pair);
-    for (auto& pair : ended) insidePairs_.erase(pair);
+    for (auto it = insidePairs_.lower_bound({id, 0}); it != insidePairs_.end() && it->first == id; ++it)
+        ended.push_back(*it);
+    for (auto it = insideByOther_.lower_bound({id, 0}); it != insideByOther_.end() && it->first == id; ++it)
+        if (it->second != id) ended.push_back({it->second, id});
+    std::sort(ended.begin(), ended.end());
+    for (auto& pair : ended) {
+        insidePairs_.erase(pair);
+        insideByOther_.erase({pair.second, pair.first});
+    }
     std::erase_if(contacts_, [id](const auto& p) { return p.first == id || p.second == id; });
     // The leave calls go out while both colliders still exist; the physics world's own
     // late exit events for this collider are dropped below because it is unregistered.
@@ -180,6 +233,7 @@ void PhysicsSystem::detach(Collider& c, bool deliverExits) {
         }
     }
     colliders_.erase(id);
+    removeRider(physics_.colliderBody(id), c);
     physics_.removeCollider(id);
     c.physicsId_ = 0;
     if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
@@ -192,8 +246,11 @@ void PhysicsSystem::detach(Collider& c, bool deliverExits) {
 void PhysicsSystem::addPending() {
     std::vector<Collider*> pending;
     pending.swap(pending_);
-    for (Collider* c : pending)
+    for (Collider* c : pending) {
+        if (!c) continue;
+        c->queued_ = false;
         if (c->isActiveAndEnabled() && !c->physicsId_) attach(*c);
+    }
 }
 
 void PhysicsSystem::syncToPhysics() {
@@ -250,13 +307,19 @@ void PhysicsSystem::deliver() {
         const auto key = std::make_pair(ev.trigger, ev.other);
         switch (ev.phase) {
             case physics::TriggerEvent::Phase::Enter:
-                if (insidePairs_.insert(key).second) sendTrigger(kEnter, *t->second, *o->second);
+                if (insidePairs_.insert(key).second) {
+                    insideByOther_.insert({ev.other, ev.trigger});
+                    sendTrigger(kEnter, *t->second, *o->second);
+                }
                 break;
             case physics::TriggerEvent::Phase::Stay:
                 if (insidePairs_.count(key)) sendTrigger(kStay, *t->second, *o->second);
                 break;
             case physics::TriggerEvent::Phase::Exit:
-                if (insidePairs_.erase(key)) sendTrigger(kExit, *t->second, *o->second);
+                if (insidePairs_.erase(key)) {
+                    insideByOther_.erase({ev.other, ev.trigger});
+                    sendTrigger(kExit, *t->second, *o->second);
+                }
                 break;
         }
     }
@@ -299,9 +362,9 @@ void PhysicsSystem::physicsStep(World&, float dt) {
 
 std::vector<Collider*> PhysicsSystem::inside(const Collider& trigger) const {
     std::vector<Collider*> out;
-    for (auto& [t, o] : insidePairs_)
-        if (t == trigger.physicsId_)
-            if (auto it = colliders_.find(o); it != colliders_.end()) out.push_back(it->second);
+    const std::uint32_t id = trigger.physicsId_;
+    for (auto p = insidePairs_.lower_bound({id, 0}); id && p != insidePairs_.end() && p->first == id; ++p)
+        if (auto it = colliders_.find(p->second); it != colliders_.end()) out.push_back(it->second);
     return out;
 }
 

@@ -44,11 +44,14 @@ private:
         Object* object = nullptr;
         Rigidbody* rigidbody = nullptr;  // null for a collider's own static body
         physics::Pose written;           // the pose last exchanged with the transform
+        std::vector<Collider*> riders;   // colliders on this body (each knows its index)
     };
 
     void addPending();
     void attach(Collider& c);
     void detach(Collider& c, bool deliverExits);
+    void addRider(std::uint32_t body, Collider& c);
+    void removeRider(std::uint32_t body, Collider& c);
     void syncToPhysics();
     void writeBack();
     void deliver();
@@ -59,8 +62,9 @@ private:
     std::map<std::uint32_t, Collider*> colliders_;    // physics collider id -> component
     std::map<std::uint32_t, BodyRecord> bodies_;      // physics body id -> owner
     std::map<const Collider*, std::uint32_t> ownBodies_;  // static bodies of free colliders
-    std::vector<Collider*> pending_;
+    std::vector<Collider*> pending_;  // in the order they were switched on; null: switched off again
     std::set<std::pair<std::uint32_t, std::uint32_t>> insidePairs_;  // (trigger, other)
+    std::set<std::pair<std::uint32_t, std::uint32_t>> insideByOther_;  // the same pairs as (other, trigger)
     std::set<std::pair<std::uint32_t, std::uint32_t>> contacts_;
 };
 

@@ -122,6 +122,7 @@ World::World(const WorldSettings& settings) : settings_(settings) {
     settings_.positionIterations = std::max(settings_.positionIterations, 1);
     bodySlot_.push_back(kNone);
     colliderSlot_.push_back(kNone);
+    listed_.push_back(0);
     BodyDesc ground;
     ground.type = BodyType::Static;
     staticBody_ = createBody(ground);
@@ -353,30 +354,82 @@ ColliderId World::addCollider(BodyId bodyId, const ShapeDesc& shape) {
     c.trigger = shape.trigger;
     setShape(c, place(shape, b->pose, b->rot));
     colliderSlot_.push_back(uint32_t(colliders_.size()));
+    listed_.push_back(0);
     colliders_.push_back(c);
     b->colliders.push_back(c.id);
     markMassDirty(*b);
-    if (b->type == BodyType::Static) staticDirty_ = true;
+    // Far more colliders than the grid has buckets (a big scene just loaded): lay the grids out
+    // afresh before the next step files them, or that step sorts crowded buckets.
+    const bool outgrown = colliders_.size() > (size_t(2) << (layout_.bitsX + layout_.bitsZ));
+    if (b->type == BodyType::Static || outgrown) staticDirty_ = true;
     loose_.push_back(c.id);
     return c.id;
 }
 
+void World::relist(const std::vector<uint64_t>& before, const std::vector<uint64_t>& after) {
+    reverseStale_ = true;
+    for (uint64_t key : before) {
+        --listed_[keyHigh(key)];
+        --listed_[keyLow(key)];
+    }
+    for (uint64_t key : after) {
+        ++listed_[keyHigh(key)];
+        ++listed_[keyLow(key)];
+    }
+}
+
+// Pairs of a list whose other half is `id`: keys of `reversed` are (second, first) pairs.
 void World::endOverlaps(ColliderId id) {
-    // Trigger overlaps end now; their exits wait for the next step's list.
-    size_t kept = 0;
-    for (uint64_t key : prevInside_) {
-        if (keyHigh(key) == id || keyLow(key) == id) {
-            pendingExits_.push_back(makeTriggerEvent(TriggerEvent::Phase::Exit, keyHigh(key), keyLow(key)));
-        } else {
-            prevInside_[kept++] = key;
-        }
+    // Most colliders touch nothing and need no look at the pair lists at all.
+    if (listed_[id] == 0) return;
+    if (reverseStale_) {
+        auto reverse = [](const std::vector<uint64_t>& from, std::vector<uint64_t>& to) {
+            to.clear();
+            for (uint64_t key : from) to.push_back(pairKey(keyLow(key), keyHigh(key)));
+            std::sort(to.begin(), to.end());
+        };
+        reverse(prevInside_, insideReversed_);
+        reverse(prevContacts_, contactsReversed_);
+        reverseStale_ = false;
     }
-    prevInside_.resize(kept);
-    kept = 0;
-    for (uint64_t key : prevContacts_) {
-        if (keyHigh(key) != id && keyLow(key) != id) prevContacts_[kept++] = key;
+    // The pairs naming `id` on either side, found by range (a walk over every pair for every
+    // removed collider made removing many colliders quadratic); they are struck out here and
+    // swept from the lists once, at the next step.
+    auto named = [id](const std::vector<uint64_t>& list, const std::vector<uint64_t>& reversed,
+                      std::vector<uint64_t>& out) {
+        out.clear();
+        for (auto it = std::lower_bound(list.begin(), list.end(), pairKey(id, 0));
+             it != list.end() && keyHigh(*it) == id; ++it)
+            out.push_back(*it);
+        for (auto it = std::lower_bound(reversed.begin(), reversed.end(), pairKey(id, 0));
+             it != reversed.end() && keyHigh(*it) == id; ++it)
+            out.push_back(pairKey(keyLow(*it), id));
+        std::sort(out.begin(), out.end());
+    };
+    std::vector<uint64_t> keys;
+    // Trigger overlaps end now; their exits wait for the next step's list, in pair order.
+    named(prevInside_, insideReversed_, keys);
+    for (uint64_t key : keys) {
+        if (!endedInside_.insert(key).second) continue;
+        pendingExits_.push_back(makeTriggerEvent(TriggerEvent::Phase::Exit, keyHigh(key), keyLow(key)));
+        --listed_[keyHigh(key)];
+        --listed_[keyLow(key)];
     }
-    prevContacts_.resize(kept);
+    named(prevContacts_, contactsReversed_, keys);
+    for (uint64_t key : keys) {
+        if (!endedContacts_.insert(key).second) continue;
+        --listed_[keyHigh(key)];
+        --listed_[keyLow(key)];
+    }
+}
+
+void World::sweepEnded() {
+    if (endedInside_.empty() && endedContacts_.empty()) return;
+    std::erase_if(prevInside_, [this](uint64_t key) { return endedInside_.count(key) != 0; });
+    std::erase_if(prevContacts_, [this](uint64_t key) { return endedContacts_.count(key) != 0; });
+    endedInside_.clear();
+    endedContacts_.clear();
+    reverseStale_ = true;
 }
 
 void World::removeCollider(ColliderId id) {
@@ -448,7 +501,8 @@ TriggerEvent World::makeTriggerEvent(TriggerEvent::Phase phase, ColliderId trigg
 std::vector<ColliderId> World::triggerOverlaps(ColliderId trigger) const {
     std::vector<ColliderId> out;
     auto it = std::lower_bound(prevInside_.begin(), prevInside_.end(), pairKey(trigger, 0));
-    for (; it != prevInside_.end() && keyHigh(*it) == trigger; ++it) out.push_back(keyLow(*it));
+    for (; it != prevInside_.end() && keyHigh(*it) == trigger; ++it)
+        if (!endedInside_.count(*it)) out.push_back(keyLow(*it));
     return out;
 }
 
@@ -456,6 +510,7 @@ std::vector<ColliderId> World::triggerOverlaps(ColliderId trigger) const {
 
 void World::step(float dt) {
     dt = std::max(dt, 0.0f);
+    sweepEnded();
     // Exits queued by calls since the last step lead this step's list.
     triggerEvents_.swap(pendingExits_);
     pendingExits_.clear();
@@ -938,6 +993,7 @@ void World::narrowphase() {
         e.relativeSpeed = -dot(dv, s.normal);
         collisionEvents_.push_back(e);
     }
+    relist(prevContacts_, contactKeys_);
     prevContacts_.swap(contactKeys_);
 }
 
@@ -1084,6 +1140,7 @@ void World::updateTriggers() {
         triggerEvents_.push_back(e);
         nextInside_.push_back(now);
     }
+    relist(prevInside_, nextInside_);
     prevInside_.swap(nextInside_);
 }
 

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "host/physics/Grid.h"
@@ -311,6 +312,10 @@ private:
     void markLoose(const Collider& c);
     void refreshMass(Body& body);
     void endOverlaps(ColliderId id);
+    // Keeps listed_ in step when a pair list is replaced.
+    void relist(const std::vector<uint64_t>& before, const std::vector<uint64_t>& after);
+    // Takes the pairs ended since the last step out of the pair lists.
+    void sweepEnded();
     TriggerEvent makeTriggerEvent(TriggerEvent::Phase phase, ColliderId trigger, ColliderId other) const;
     void gatherCandidates(const Aabb& box, std::vector<ColliderId>& out) const;
     bool accepts(const QueryFilter& filter, const Collider& c) const;
@@ -383,6 +388,12 @@ private:
     std::vector<uint64_t> keyScratch_;
     std::vector<std::pair<uint64_t, uint32_t>> insideScratch_;
     std::vector<uint64_t> prevInside_;  // (trigger, other) pairs inside, sorted
+    std::vector<uint32_t> listed_;      // by collider id: live entries of prevInside_ and prevContacts_ naming it
+    // Pairs of the two lists ended by removals since the last step (still in the lists), and
+    // the lists' pairs turned round, sorted, made when a removal first needs them.
+    std::unordered_set<uint64_t> endedInside_, endedContacts_;
+    std::vector<uint64_t> insideReversed_, contactsReversed_;
+    bool reverseStale_ = true;
     std::vector<Vec2> corrections_;
     struct ReorderKey {
         uint64_t cell = 0;

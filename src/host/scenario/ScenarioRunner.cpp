@@ -86,7 +86,7 @@ public:
         : engine_(std::move(engine)), file_(std::move(file)), out_(out) {
         const auto slash = file_.find_last_of('/');
         dir_ = slash == std::string::npos ? std::string(".") : file_.substr(0, slash);
-        logStart_ = Log::instance().lines().size();
+        logStart_ = Log::instance().written();
         engine_->input->setScreenSize(1920, 1080);
     }
 
@@ -141,7 +141,7 @@ public:
         r["texts"] = texts;
         const auto& lines = Log::instance().lines();
         nlohmann::json log = nlohmann::json::array();
-        for (std::size_t i = logStart_; i < lines.size(); ++i) log.push_back(lines[i]);
+        for (std::size_t i = firstLogLine(); i < lines.size(); ++i) log.push_back(lines[i]);
         r["log"] = log;
         nlohmann::json sounds = nlohmann::json::array();
         for (const auto& e : engine_->audio->events())
@@ -201,6 +201,12 @@ private:
         std::ifstream direct(path);
         if (direct) return path;
         return dir_ + "/" + path;
+    }
+
+    // The first kept log line written since the script began.
+    std::size_t firstLogLine() const {
+        const std::size_t dropped = Log::instance().dropped();
+        return logStart_ > dropped ? logStart_ - dropped : 0;
     }
 
     // --- time ---
@@ -322,7 +328,9 @@ private:
             const std::string& key = w[2].text;
             const std::string& type = w[3].text;
             double n = 0;
-            if (type == "string") {
+            if (!PrefStore::validText(key) || (type == "string" && !PrefStore::validText(w[4].text))) {
+                error("store set: the key or the text is not valid UTF-8");
+            } else if (type == "string") {
                 s.setString(key, w[4].text);
             } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
                        n <= 2147483647.0) {
@@ -582,7 +590,7 @@ private:
             if (!need(w, 3, "expect log \"line\"")) return;
             const auto& lines = Log::instance().lines();
             bool found = false;
-            for (std::size_t i = logStart_; i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
+            for (std::size_t i = firstLogLine(); i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
             return check(found, "no such line");
         }
         if (what == "sound") {

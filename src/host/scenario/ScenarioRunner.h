@@ -2,7 +2,9 @@
 // Plays scenario scripts headless against a fresh engine each and checks what happened:
 // one command a line (scenes, frames, keys, touches, calls, fields, moves, the clock,
 // advertising answers) and `expect` checks. Prints one line per failed check and a
-// closing "N passed, N failed"; can write a JSON report of the final state.
+// closing "N passed, N failed"; can write a JSON report of the final state. A command with a
+// word too many or a number out of its range (frame 0.0001..10 s, timescale 0..100, at most
+// 10,000,000 frames a run, floats within the float range) is an error of its line.
 #include <functional>
 #include <iosfwd>
 #include <memory>

@@ -11,7 +11,11 @@ bool splitLine(const std::string& line, std::vector<ScriptWord>& words, std::str
             ++i;
             continue;
         }
-        if (ch == '#') break;
+        // A comment is a '#' that begins a word and is followed by a space or ends the line;
+        // "#ParkingManager" is an address.
+        if (ch == '#' &&
+            (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r'))
+            break;
         ScriptWord w;
         if (ch == '"') {
             w.quoted = true;
@@ -37,7 +41,8 @@ bool splitLine(const std::string& line, std::vector<ScriptWord>& words, std::str
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w.text += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w.text += line[i++];
         }
         words.push_back(std::move(w));
     }

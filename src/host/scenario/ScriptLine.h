@@ -1,6 +1,7 @@
 #pragma once
 // One line of a scenario script split into words: spaces separate words, double quotes
-// hold text with spaces (\" and \\ inside), # outside quotes starts a comment.
+// hold text with spaces (\" and \\ inside). A # outside quotes that begins a word and is
+// followed by a space (or ends the line) starts a comment; "#ParkingManager" is a word.
 #include <string>
 #include <vector>
 

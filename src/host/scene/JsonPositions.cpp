@@ -1,8 +1,13 @@
 #include "host/scene/JsonPositions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <memory>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
+
+#include "host/ui/Utf8.h"
 
 namespace host {
 
@@ -72,6 +77,33 @@ void appendText(const JsonNode& n, std::string& out, std::size_t limit) {
     }
 }
 
+// The parser quotes the bytes it last read; a broken or hostile file's bytes are shown as
+// \xNN escapes (and a long run of them cut short) so an error never writes raw binary.
+std::string printable(const std::string& text) {
+    constexpr std::size_t kMaxCharacters = 240;
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        char32_t cp = 0;
+        const bool valid = utf8::decode(text, at, cp);
+        if (++characters > kMaxCharacters) {
+            out += "...";
+            break;
+        }
+        if (valid && cp >= 0x20 && cp != 0x7f && !(cp >= 0x80 && cp < 0xa0)) {
+            out.append(text, start, at - start);
+            continue;
+        }
+        for (std::size_t k = start; k < at; ++k) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[k]));
+            out += hex;
+        }
+    }
+    return out;
+}
+
 // Builds the node tree from the parser's events. nlohmann reports no positions for
 // values, so the handler walks the text in step with the events: every token except
 // "," and ":" produces exactly one event, in file order, and the parser has already
@@ -126,8 +158,20 @@ public:
         tokenStart(line, column);
         skipToken();
         JsonNode& object = stack_.back();
-        for (auto& m : object.items)
-            if (m.key == k) errors_.push_back({line, column, "duplicate key \"" + k + "\""});
+        // Small objects are searched; a big one keeps a set of its keys, so an object with a
+        // hundred thousand keys costs as much as reading them.
+        auto& keys = keySets_.back();
+        bool repeated = false;
+        if (!keys && object.items.size() >= kKeySetFrom) {
+            keys = std::make_unique<std::unordered_set<std::string>>();
+            for (auto& m : object.items) keys->insert(m.key);
+        }
+        if (keys) {
+            repeated = !keys->insert(k).second;
+        } else {
+            for (auto& m : object.items) repeated = repeated || m.key == k;
+        }
+        if (repeated) errors_.push_back({line, column, "duplicate key \"" + k + "\""});
         pendingKey_ = k;
         pendingKeyLine_ = line;
         pendingKeyColumn_ = column;
@@ -147,6 +191,7 @@ public:
             const std::size_t colon = message.find(": ");
             if (colon != std::string::npos) message.erase(0, colon + 2);
         }
+        message = printable(message);
         // A syntax error points at the character that broke it; a number that does not
         // fit points at the number.
         std::size_t offset = position > 0 ? position - 1 : 0;
@@ -247,6 +292,7 @@ private:
             n.keyColumn = pendingKeyColumn_;
         }
         stack_.push_back(std::move(n));
+        keySets_.emplace_back();
         return true;
     }
     bool endContainer() {
@@ -255,6 +301,7 @@ private:
         skipToken();
         JsonNode done = std::move(stack_.back());
         stack_.pop_back();
+        keySets_.pop_back();
         if (stack_.empty()) {
             result = std::move(done);
         } else {
@@ -266,12 +313,14 @@ private:
     }
 
     static constexpr std::size_t kMaxDepth = 200;
+    static constexpr std::size_t kKeySetFrom = 16;
 
     const std::string& text_;
     std::vector<JsonError>& errors_;
     std::size_t pos_ = 0;
     int line_ = 1, column_ = 1;
     std::vector<JsonNode> stack_;
+    std::vector<std::unique_ptr<std::unordered_set<std::string>>> keySets_;  // one per open container
     JsonNode current_;
     std::string pendingKey_;
     int pendingKeyLine_ = 0, pendingKeyColumn_ = 0;

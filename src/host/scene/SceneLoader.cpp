@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kRectClass = "RectTransform";
 constexpr int kMaxTemplateDepth = 32;
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
 
 struct Document {
     std::string file;  // as shown in errors
@@ -128,12 +129,13 @@ bool isObjectKey(const std::string& key) {
 class Build {
 public:
     Build(World& world, const Registry& registry, const Assets& assets, const std::string& scenesRoot,
-          bool standalone)
+          bool standalone, std::size_t objectLimit)
         : world_(world),
           registry_(registry),
           assets_(assets),
           scenesRoot_(scenesRoot),
-          standalone_(standalone) {}
+          standalone_(standalone),
+          objectLimit_(objectLimit) {}
 
     std::vector<std::string> errors;
     std::vector<std::unique_ptr<Object>> roots;
@@ -142,14 +144,34 @@ public:
     const Document* read(const std::string& path) {
         auto doc = std::make_unique<Document>();
         doc->file = path;
+        // A FIFO or a device would block the load or never end; a scene is a file of a size
+        // an author writes.
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            errors.push_back(path + ": not a regular file");
+            return nullptr;
+        }
+        const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxFileBytes) {
+            errors.push_back(path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            return nullptr;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             errors.push_back(path + ": cannot open the file");
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        doc->text = text.str();
+        std::string text;
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > kMaxFileBytes) {  // it grew while it was read
+                errors.push_back(path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+                return nullptr;
+            }
+        }
+        doc->text = std::move(text);
         std::vector<JsonError> jsonErrors;
         doc->ok = parseJson(doc->text, doc->root, jsonErrors);
         for (auto& e : jsonErrors)
@@ -328,7 +350,7 @@ private:
     // Fills in the content of the tree just shaped.
     std::unique_ptr<Object> finishTree(Object* shape, std::size_t firstTask) {
         std::unique_ptr<Object> tree = std::move(shapedRoot_);
-        if (!shape || tree.get() != shape) return nullptr;
+        if (!shape || tree.get() != shape || overLimit_) return nullptr;
         const std::size_t lastTask = tasks_.size();
         for (std::size_t k = firstTask; k < lastTask; ++k) {
             const Task task = tasks_[k];
@@ -340,6 +362,17 @@ private:
         return tree;
     }
 
+    // Templates copied inside templates multiply: a small file can stand for billions of
+    // objects. Counting them as they are made stops such a load before the memory is spent.
+    bool withinLimit(const Document& doc) {
+        if (overLimit_) return false;
+        if (++objects_ <= objectLimit_) return true;
+        overLimit_ = true;
+        const std::string& file = documents_.empty() ? doc.file : documents_.front()->file;
+        errors.push_back(file + ": too many objects (limit " + std::to_string(objectLimit_) + ")");
+        return false;
+    }
+
     Object* newShape(const std::string& name, Object* parent) {
         if (parent)
             return world_.attach(world_.createDetached(name), parent);  // stays detached with its parent
@@ -348,6 +381,7 @@ private:
     }
 
     Object* shapeOf(const JsonNode& n, const Document& doc, Object* parent, const Frame& frame, int depth) {
+        if (overLimit_) return nullptr;
         const Context ctx{&doc, frame.label, parent, {}, {}, -1, {}};
         if (n.type != JsonNode::Type::Object) {
             report(doc, n, ctx, "an object entry must be a JSON object, got " + std::string(n.typeName()));
@@ -374,6 +408,7 @@ private:
             report(doc, *nameNode, ctx, "\"name\" must be a text, got " + nameNode->shortText());
         else
             name = nameNode->s;
+        if (!withinLimit(doc)) return nullptr;
         Object* o = newShape(name, parent);
         Task task;
         task.object = o;
@@ -388,7 +423,10 @@ private:
                 report(doc, *children, {&doc, frame.label, o, {}, {}, -1, {}},
                        "\"children\" must be a list, got " + std::string(children->typeName()));
             } else {
-                for (const JsonNode& c : children->items) shapeOf(c, doc, o, frame, depth);
+                for (const JsonNode& c : children->items) {
+                    if (overLimit_) break;
+                    shapeOf(c, doc, o, frame, depth);
+                }
             }
         }
         return o;
@@ -967,6 +1005,9 @@ private:
     const Assets& assets_;
     const std::string& scenesRoot_;
     const bool standalone_;
+    const std::size_t objectLimit_;
+    std::size_t objects_ = 0;
+    bool overLimit_ = false;
     std::unique_ptr<Object> shapedRoot_;  // the root of the tree being shaped
     std::vector<std::unique_ptr<Document>> documents_;
     std::map<std::string, TemplateSource> sceneTemplates_;
@@ -995,7 +1036,7 @@ std::string SceneLoader::templateFile(const std::string& templateName) const {
 }
 
 bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vector<std::string>& errors) {
-    Build build(world_, registry_, assets_, scenesRoot_, false);
+    Build build(world_, registry_, assets_, scenesRoot_, false, objectLimit_);
     if (const Document* doc = build.read(path)) {
         build.scene(*doc);
         build.resolve();
@@ -1012,7 +1053,7 @@ bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vecto
 }
 
 bool SceneLoader::checkTemplate(const std::string& templateName, std::vector<std::string>& errors) {
-    Build build(world_, registry_, assets_, scenesRoot_, true);
+    Build build(world_, registry_, assets_, scenesRoot_, true, objectLimit_);
     build.templateAlone(templateName, templateFile(templateName));
     build.resolve();
     errors.insert(errors.end(), build.errors.begin(), build.errors.end());

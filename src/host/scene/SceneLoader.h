@@ -67,6 +67,11 @@ public:
     std::vector<std::string> checkAll();
 
     const std::string& scenesRoot() const { return scenesRoot_; }
+    // The most objects one load may make, template copies included; past it the load stops
+    // with "FILE: too many objects (limit N)".
+    static constexpr std::size_t kDefaultObjectLimit = 1000000;
+    void setObjectLimit(std::size_t limit) { objectLimit_ = limit; }
+    std::size_t objectLimit() const { return objectLimit_; }
     std::string templateFile(const std::string& templateName) const;
 
 private:
@@ -74,6 +79,7 @@ private:
     const Registry& registry_;
     const Assets& assets_;
     std::string scenesRoot_;
+    std::size_t objectLimit_ = kDefaultObjectLimit;
 };
 
 // The form in which the loader hands made event bindings to a Bindings field's setter:

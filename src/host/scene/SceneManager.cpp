@@ -54,6 +54,11 @@ std::string SceneManager::sceneNameAt(int index) const {
     return index >= 0 && index < sceneCount() ? scenes_[static_cast<std::size_t>(index)].name : std::string();
 }
 
+std::string SceneManager::sceneFileAt(int index) const {
+    return index >= 0 && index < sceneCount() ? fileOf(scenes_[static_cast<std::size_t>(index)])
+                                              : std::string();
+}
+
 int SceneManager::sceneIndex(const std::string& name) const {
     for (std::size_t k = 0; k < scenes_.size(); ++k)
         if (scenes_[k].name == name) return static_cast<int>(k);
@@ -66,6 +71,12 @@ int SceneManager::sceneIndex(const std::string& name) const {
             if (sameIgnoringCase(a, name)) return static_cast<int>(k);
     }
     return -1;
+}
+
+void SceneManager::refuse(const std::string& line) {
+    log(line);
+    lastErrors_ = {line};
+    loadFailed.raise(line);
 }
 
 std::string SceneManager::fileOf(const Entry& e) const {
@@ -83,6 +94,7 @@ std::unique_ptr<SceneManager::Pending> SceneManager::read(const std::string& fil
                                     (errors.size() == 1 ? " error" : " errors");
         log(summary);
         lastErrors_ = std::move(errors);
+        loadFailed.raise(summary);
         return nullptr;
     }
     lastErrors_.clear();
@@ -102,9 +114,7 @@ void SceneManager::queue(std::unique_ptr<Pending> next) {
 bool SceneManager::loadScene(const std::string& name) {
     const int index = sceneIndex(name);
     if (index < 0) {
-        const std::string line = "scene \"" + name + "\" is not in the scene list";
-        log(line);
-        lastErrors_ = {line};
+        refuse("scene \"" + name + "\" is not in the scene list");
         return false;
     }
     return loadScene(index);
@@ -112,10 +122,8 @@ bool SceneManager::loadScene(const std::string& name) {
 
 bool SceneManager::loadScene(int index) {
     if (index < 0 || index >= sceneCount()) {
-        const std::string line = "no scene at index " + std::to_string(index) + " (the list has " +
-                                 std::to_string(sceneCount()) + ")";
-        log(line);
-        lastErrors_ = {line};
+        refuse("no scene at index " + std::to_string(index) + " (the list has " +
+               std::to_string(sceneCount()) + ")");
         return false;
     }
     const Entry& e = scenes_[static_cast<std::size_t>(index)];
@@ -148,9 +156,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(const std::string& name)
     const int index = sceneIndex(name);
     std::unique_ptr<Pending> next;
     if (index < 0) {
-        const std::string line = "scene \"" + name + "\" is not in the scene list";
-        log(line);
-        lastErrors_ = {line};
+        refuse("scene \"" + name + "\" is not in the scene list");
     } else {
         const Entry& e = scenes_[static_cast<std::size_t>(index)];
         handle->name_ = e.name;
@@ -169,9 +175,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(const std::string& name)
 bool SceneManager::reloadScene() {
     if (activeIndex_ >= 0) return loadScene(activeIndex_);
     if (!activeFile_.empty()) return loadSceneFile(activeFile_);
-    const std::string line = "there is no active scene to reload";
-    log(line);
-    lastErrors_ = {line};
+    refuse("there is no active scene to reload");
     return false;
 }
 

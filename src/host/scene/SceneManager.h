@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Event.h"
 #include "host/World.h"
 #include "host/scene/SceneLoader.h"
 
@@ -36,7 +37,7 @@ private:
 
 class SceneManager : public System {
 public:
-    static constexpr float kAsyncStep = 0.3f;  // progress a background load makes each frame
+    static constexpr float kAsyncStep = 0.25f;  // progress a background load makes each frame
 
     // Adds itself to `world`'s systems (remove it, or destroy it, before the world goes).
     SceneManager(World& world, const Registry& registry, const Assets& assets, std::string scenesRoot);
@@ -51,6 +52,8 @@ public:
     void addAlias(const std::string& alias, const std::string& name);
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     std::string sceneNameAt(int index) const;
+    // The path of a listed scene's file (below the scenes root); empty for an unknown index.
+    std::string sceneFileAt(int index) const;
     // The index of a scene by name or alias (exact, else ignoring case); -1 when unknown.
     int sceneIndex(const std::string& name) const;
 
@@ -72,6 +75,10 @@ public:
     // The template trees of the active scene (detached, alive while it is active).
     Object* sceneTemplate(const std::string& name) const { return active_.findTemplate(name); }
     bool switchPending() const { return pending_ != nullptr; }
+
+    // Raised with a one-line reason whenever a load is refused or a scene does not load (the
+    // current scene stays), so the game can say so on screen.
+    Event<const std::string&> loadFailed;
 
     // Error lines of the last load that failed (empty after one that worked).
     const std::vector<std::string>& lastErrors() const { return lastErrors_; }
@@ -96,6 +103,7 @@ private:
     void queue(std::unique_ptr<Pending> next);
     void activate(std::unique_ptr<Pending> next);
     std::string fileOf(const Entry& e) const;
+    void refuse(const std::string& line);
 
     World& world_;
     SceneLoader loader_;

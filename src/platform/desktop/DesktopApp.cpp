@@ -45,12 +45,6 @@ bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += (s.empty() ? "" : "\n") + l;
-    return s;
-}
-
 // The process's peak resident memory in KB as the kernel counts it (0 where it cannot be read).
 long peakMemoryKb() {
     std::ifstream status("/proc/self/status");
@@ -140,8 +134,8 @@ float gameFrameTime(double measuredSeconds) {
 bool loadScene(host::Engine& engine, const std::string& scene, std::string& error) {
     const bool ok = isSceneFile(scene) ? engine.scenes->loadSceneFile(scene) : engine.scenes->loadScene(scene);
     if (ok) return true;
-    error = engine.scenes->lastErrors().empty() ? "the scene \"" + scene + "\" does not load"
-                                                : joinLines(engine.scenes->lastErrors());
+    // Its errors are in the host log already, which is on the terminal; once is enough.
+    error = "truckgame: the scene \"" + scene + "\" does not load";
     return false;
 }
 

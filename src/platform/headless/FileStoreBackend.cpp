@@ -221,17 +221,20 @@ bool FileStoreBackend::write(const std::string& document, std::string& error) {
         return false;
     }
     name = buffer.data();
+    // Errors name the folder, not the temporary file: its random name would make every retry
+    // on a full disk a different message, and so a new log line.
+    const std::string temporary = "a temporary file in " + (folder_.empty() ? std::string(".") : folder_);
     auto fail = [&](const std::string& what, bool open) {
         error = describeErrno(what);
         if (open) ::close(fd);
         ::unlink(name.c_str());
         return false;
     };
-    if (!writeAll(fd, document)) return fail("cannot write " + name, true);
+    if (!writeAll(fd, document)) return fail("cannot write " + temporary, true);
     while (::fsync(fd) != 0) {
-        if (errno != EINTR) return fail("cannot sync " + name, true);
+        if (errno != EINTR) return fail("cannot sync " + temporary, true);
     }
-    if (::close(fd) != 0) return fail("cannot close " + name, false);
+    if (::close(fd) != 0) return fail("cannot close " + temporary, false);
     if (::rename(name.c_str(), path_.c_str()) != 0) return fail("cannot replace " + path_, false);
     return syncFolder(folder_, error);
 }

@@ -2,6 +2,8 @@
 // sides, leave calls are never missed, and bodies move their objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,67 @@ TEST_F(PhysicsSystemTest, HidingDestroyingOrSwitchingOffInsideGivesTheZoneItsLea
         EXPECT_EQ(std::count(events.begin(), events.end(), "Zone exit Body"), 1);
         world.clearScene();
     }
+}
+
+TEST_F(PhysicsSystemTest, CollidersAndBodiesSwitchedOnAndOffKeepTheirPlaces) {
+    zone({0, 0, 0});
+    std::vector<Collider*> cones;
+    for (const char* name : {"A", "B", "C"}) {
+        Object* cone = world.createObject(name);
+        cones.push_back(cone->add<Collider>());
+    }
+    cones[1]->setEnabled(false);  // off again before it was ever added
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter A", "Zone enter C"}));
+    events.clear();
+    cones[1]->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter B"}));
+
+    // A body switched off leaves its collider behind as static geometry; switched on again,
+    // the collider rides on it once more.
+    Object* t = truck({0, 0, 0}, true);
+    frames(1);
+    events.clear();
+    t->get<Rigidbody>()->setEnabled(false);
+    frames(1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Zone exit Body", "Truck exit Zone", "Zone enter Body", "Truck enter Zone"}));
+    t->get<Rigidbody>()->setEnabled(true);
+    t->get<Rigidbody>()->setKinematic(false);
+    frames(1);
+    t->get<Rigidbody>()->setVelocity({0, 0, 20});
+    events.clear();
+    frames(20);
+    EXPECT_GT(t->position().z, 5.0f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Zone exit Body"), 1);
+
+    // A trigger that goes tells the bodies inside it that they left.
+    t->setPosition({0, 0, 0});
+    frames(1);
+    events.clear();
+    world.destroy(world.find("Zone"));
+    frames(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Truck exit Zone"), 1);
+    world.destroy(t);
+    frames(1);
+    EXPECT_TRUE(physics.inside(*cones[0]).empty());
+}
+
+TEST_F(PhysicsSystemTest, ObjectsFarOffOrNotFiniteAreNotFiledAtTheOrigin) {
+    zone({0, 0, 0});
+    const float far[] = {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")};
+    for (float x : far) {
+        Object* cone = world.createObject("Cone");
+        cone->setPosition({x, 0, 0});
+        cone->add<Collider>();
+        Object* t = truck({x, 0, 0});
+        frames(3);
+        world.destroy(cone);
+        world.destroy(t);
+    }
+    frames(1);
+    EXPECT_TRUE(events.empty()) << events.front();
 }
 
 TEST_F(PhysicsSystemTest, DynamicBodyMovesItsObjectAndHitsAParkedCarOnce) {

@@ -48,6 +48,29 @@ struct StrictCase {
     const char* piece;
 };
 
+TEST(JsonPositions, SyntaxErrorsShowBrokenBytesAsEscapes) {
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [tru\xff\xfe]}", "tru\\xFF"},
+        {"{\"a\": [\x01\x02", "<U+0001>"},
+        {"{\"a\": 1, \x1b[31m", "<U+001B>"},
+        {"{\"a\": [" + std::string(5000, '1') + "x", "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        JsonNode root;
+        std::vector<JsonError> errors;
+        EXPECT_FALSE(host::parseJson(c.text, root, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string& m = errors[0].message;
+        EXPECT_NE(m.find(c.shown), std::string::npos) << m;
+        EXPECT_LT(m.size(), 1200u);
+        for (unsigned char ch : m) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << m;
+    }
+}
+
 TEST(JsonPositions, RejectsWhatStrictJsonRejects) {
     const StrictCase cases[] = {
         {"{\"a\": 1,\n \"a\": 2}", 2, 2, "duplicate key \"a\""},

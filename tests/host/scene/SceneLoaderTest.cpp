@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -258,6 +259,16 @@ TEST_F(LoaderTest, EachBadFileNamesFileLineColumnObjectComponentAndField) {
         {"bad vector", R"({"name": "A", "position": [1, "x"]})", "[1, \"x\"]",
          "object \"A\": position: expected a vector of numbers, got [1, \"x\"]"},
         {"duplicate key", R"({"name": "A", "name": "B"})", "\"name\": \"B\"", "duplicate key \"name\""},
+        {"position beyond the float range", R"({"name": "A", "position": [1e308, 0, 0]})", "[1e308",
+         "object \"A\": position: item 0: number out of the float range, got [1e+308, 0, 0]"},
+        {"float beyond the float range", R"({"name": "A", "components": [{"type": "Probe", "speed": -1e39}]})",
+         "-1e39", "object \"A\", component Probe, field speed: number out of the float range, got -1e+39"},
+        {"vector field beyond the float range",
+         R"({"name": "A", "components": [{"type": "Probe", "offset": [0, 4e38, 0]}]})", "4e38",
+         "object \"A\", component Probe, field offset: number out of the float range, got 4e+38"},
+        {"list item beyond the float range",
+         R"({"name": "A", "components": [{"type": "Probe", "weights": [1, 1e300]}]})", "1e300",
+         "object \"A\", component Probe, field weights: number out of the float range, got 1e+300"},
         {"unknown override field", R"({"template": "T", "overrides": {"#Probe.nope": 1}})", "\"#Probe.nope\"",
          "object \"T\", component Probe: unknown field \"nope\""},
         {"override of a missing object", R"({"template": "T", "overrides": {"Wheel.active": false}})",
@@ -285,6 +296,15 @@ TEST_F(LoaderTest, SyntaxErrorsAndMissingFilesAreReported) {
     errors.clear();
     EXPECT_FALSE(loader.loadFile(dir.root() + "/none.json", scene, errors));
     EXPECT_EQ(errors, std::vector<std::string>{dir.root() + "/none.json: cannot open the file"});
+
+    // What is not a regular file would block the load or never end.
+    const std::string fifo = dir.root() + "/pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& odd : {fifo, std::string("/dev/zero"), dir.root()}) {
+        errors.clear();
+        EXPECT_FALSE(loader.loadFile(odd, scene, errors));
+        EXPECT_EQ(errors, std::vector<std::string>{odd + ": not a regular file"});
+    }
 }
 
 TEST_F(LoaderTest, ErrorsInsideATemplateFileNameThatFileAndTheCopy) {
@@ -307,6 +327,44 @@ TEST_F(LoaderTest, ErrorsInsideATemplateFileNameThatFileAndTheCopy) {
     EXPECT_EQ(errors[1], loop + ":" + positionOf(loopText, "\"loop\"") +
                              ": object \"L\": template \"loop\" contains a copy of itself");
     EXPECT_EQ(errors[2].rfind(file + ":5:16: no template \"nope\"", 0), 0u) << errors[2];
+}
+
+TEST_F(LoaderTest, TemplatesThatMultiplyStopAtTheObjectLimit) {
+    EXPECT_EQ(loader.objectLimit(), 1000000u);
+    // Each level holds ten copies of the next: nine levels stand for a billion objects.
+    std::string templates;
+    for (int level = 0; level < 9; ++level) {
+        std::string children;
+        for (int k = 0; k < 10; ++k)
+            children += std::string(k ? ", " : "") +
+                        (level == 8 ? R"({"name": "Leaf"})" : "{\"template\": \"L" + std::to_string(level + 1) + "\"}");
+        templates += std::string(level ? ", " : "") + "{\"name\": \"L" + std::to_string(level) +
+                     "\", \"children\": [" + children + "]}";
+    }
+    const std::string text = R"({"objects": [{"template": "L0"}], "templates": [)" + templates + "]}";
+    loader.setObjectLimit(5000);
+    EXPECT_FALSE(load(text));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": too many objects (limit 5000)"});
+    EXPECT_TRUE(scene.roots.empty());
+
+    // The limit counts every object, copies included: 1 + 10 + 100 fit in 111 and not in 110.
+    const std::string small = R"({"objects": [{"template": "A"}], "templates": [
+      {"name": "A", "children": [)" + [] {
+        std::string c;
+        for (int k = 0; k < 10; ++k) c += std::string(k ? ", " : "") + R"({"template": "B"})";
+        return c;
+    }() + R"(]}, {"name": "B", "children": [)" + [] {
+        std::string c;
+        for (int k = 0; k < 10; ++k) c += std::string(k ? ", " : "") + R"({"name": "Leaf"})";
+        return c;
+    }() + "]}]}";
+    // The scene's own templates are built once more as detached trees: 111 + 111 + 11.
+    loader.setObjectLimit(233);
+    EXPECT_TRUE(load(small)) << allErrors();
+    loader.setObjectLimit(232);
+    scene = host::LoadedScene{};
+    EXPECT_FALSE(load(small));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": too many objects (limit 232)"});
 }
 
 TEST_F(LoaderTest, CollectsEveryErrorAndLoadsNothing) {

@@ -161,7 +161,7 @@ TEST_F(ManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
         world.frame(0.02f);
         ++frames;
     }
-    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(frames, 4);  // 0.25, 0.5, 0.75, then 0.9 and activation
     EXPECT_EQ(manager.activeSceneName(), "Menu");
 
     auto bad = manager.loadSceneAsync("Broken");

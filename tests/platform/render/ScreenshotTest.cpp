@@ -54,8 +54,10 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (IsSkipped()) return;
+        // One folder per process: two test runs on one machine must not see each other's files.
         folder = fs::path(::testing::TempDir()) /
-                 ("shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -1,0 +1,59 @@
+#include "game/Pictures.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "host/render/Texture.h"
+
+namespace game {
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+// A round face on a coloured tile: skin, hair (or a cap) and a shirt, one set of colours per avatar.
+std::shared_ptr<host::Texture> avatar(int index, Rgb background, Rgb skin, Rgb hair, Rgb shirt) {
+    constexpr int kSize = 128;
+    auto t = std::make_shared<host::Texture>("avatar" + std::to_string(index), kSize, kSize);
+    t->pixels.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // y counts up from the bottom row.
+            const float fx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
+            const float fy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            Rgb c = background;
+            const float head = std::hypot(fx, fy - 0.08f);
+            const float body = std::hypot(fx * 0.8f, fy + 0.5f);
+            if (body < 0.36f) c = shirt;
+            if (head < 0.22f) c = fy > 0.16f ? hair : skin;
+            // Eyes.
+            if (std::hypot(std::fabs(fx) - 0.08f, fy - 0.1f) < 0.025f) c = {0.1f, 0.1f, 0.12f};
+            unsigned char* p =
+                &t->pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4];
+            p[0] = static_cast<unsigned char>(c.r * 255);
+            p[1] = static_cast<unsigned char>(c.g * 255);
+            p[2] = static_cast<unsigned char>(c.b * 255);
+            p[3] = 255;
+        }
+    return t;
+}
+
+}  // namespace
+
+void addPictures(host::Assets& assets) {
+    const Rgb skins[kAvatarCount] = {
+        {0.96f, 0.8f, 0.66f}, {0.78f, 0.57f, 0.42f}, {0.55f, 0.38f, 0.26f}, {0.93f, 0.74f, 0.6f}};
+    const Rgb hair[kAvatarCount] = {
+        {0.25f, 0.15f, 0.08f}, {0.08f, 0.08f, 0.08f}, {0.9f, 0.5f, 0.1f}, {0.85f, 0.75f, 0.3f}};
+    const Rgb shirts[kAvatarCount] = {
+        {0.8f, 0.15f, 0.1f}, {0.15f, 0.35f, 0.8f}, {0.2f, 0.6f, 0.25f}, {0.95f, 0.75f, 0.1f}};
+    const Rgb backgrounds[kAvatarCount] = {
+        {0.55f, 0.75f, 0.9f}, {0.9f, 0.8f, 0.55f}, {0.7f, 0.6f, 0.85f}, {0.6f, 0.85f, 0.7f}};
+    for (int k = 0; k < kAvatarCount; ++k)
+        host::addTexture(assets, avatar(k, backgrounds[k], skins[k], hair[k], shirts[k]));
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The pause menu of a level: a fade-in cover at the start, pause (time stands still) once
+// the fade is over, resume, retry and back to the garage. The back key pauses.
+#include <string>
+
+#include "host/Component.h"
+
+namespace host {
+class Label;
+}
+
+namespace game {
+
+class PauseMen : public host::Component {
+    HOST_COMPONENT(PauseMen)
+public:
+    host::Object* PauseMenu = nullptr;        // the pause panel
+    host::Object* mobileControlls = nullptr;  // the on-screen driving controls
+    host::Object* startFade = nullptr;        // fade-in cover shown at level start
+    host::Label* LoadingText = nullptr;
+    std::string garageName = "Garage";
+    float fadeTime = 3;
+
+    void awake() override;
+    void update() override;
+
+    void Pause();
+    void Resume();
+    void Retry();
+    void Exit();
+    void SetTrue(host::Object* target);
+    void SetFalse(host::Object* target);
+
+    bool started() const { return started_; }
+
+private:
+    host::Sequence fadeIn();
+    bool started_ = false;
+};
+
+}  // namespace game

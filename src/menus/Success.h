@@ -1,0 +1,47 @@
+#pragma once
+// The buttons of the end-of-level panels: next level, retry, garage, the other modes, the
+// helper panel, the low-quality preset and the store pages.
+#include <string>
+
+#include "host/Component.h"
+
+namespace host {
+class Label;
+}
+
+namespace game {
+
+class ParkingManager;
+
+class Success : public host::Component {
+    HOST_COMPONENT(Success)
+public:
+    host::Label* LoadingTXT = nullptr;
+    ParkingManager* manager = nullptr;  // found after the first frame
+    std::string garageName = "Garage";
+    // The game's store page and the publisher's other games.
+    std::string rateUrl = "market://details?id=com.truckgame.truckparking";
+    std::string moreUrl = "market://search?q=pub:TruckGameStudio";
+
+    void awake() override;
+
+    void Continue();
+    void Continuemap2();
+    void Continueson();
+    void Retry();
+    void Exit();
+    void anamenu();
+    void oyungir();
+    void drift();
+    void ActiveHelper();
+    void kalitele();
+    void oyver();
+    void more();
+
+private:
+    host::Sequence findManager();
+    void loadingText();
+    void next(const char* key);
+};
+
+}  // namespace game
