@@ -14,6 +14,7 @@
 
 #include "game/GameSetup.h"
 #include "game/HeadlessDemo.h"
+#include "game/SceneNotice.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/scenario/ScenarioRunner.h"
@@ -402,10 +403,16 @@ int headlessDemo(const Options& o) {
 int windowGame(const Options& o) {
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    auto backend = gameStore(folder);
+    const bool storeInUse = !backend->locked();
+    auto engine = makeEngine(std::move(backend), dataFolder(o));
     // The player's own pictures live beside the saved game.
     useLocalPictureFolders(*engine, folder);
     if (!knownScene(*engine, sceneToPlay(o))) return 2;
+    // Said on screen too: a player in the window never reads the terminal.
+    if (storeInUse)
+        if (auto* notice = engine->world.findFirst<SceneNotice>())
+            notice->say("Another game is using this saved game: progress made here will not be saved");
     platform::PlayOptions play;
     play.scene = sceneToPlay(o);
     play.stats = o.stats;

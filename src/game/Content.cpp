@@ -43,6 +43,14 @@ void addMeshesAndMaterials(host::Assets& assets) {
     material(assets, "glass", {0.4f, 0.55f, 0.65f, 0.6f});
     material(assets, "tyre", {0.08f, 0.08f, 0.08f});
     material(assets, "building", {0.82f, 0.76f, 0.66f});
+    material(assets, "steel", {0.55f, 0.56f, 0.58f});
+    material(assets, "steel-dark", {0.22f, 0.23f, 0.25f});
+    material(assets, "chrome", {0.85f, 0.87f, 0.9f});
+    material(assets, "wood", {0.62f, 0.43f, 0.22f});
+    material(assets, "sack", {0.83f, 0.74f, 0.52f});
+    material(assets, "dirt", {0.45f, 0.34f, 0.22f});
+    material(assets, "zone-green", {0.2f, 0.8f, 0.35f, 0.55f});
+    material(assets, "trailer-blue", {0.16f, 0.36f, 0.7f});
     lamp(assets, "lamp-red", {1, 0.1f, 0.05f});
     lamp(assets, "lamp-amber", {1, 0.65f, 0.05f});
     lamp(assets, "lamp-green", {0.1f, 1, 0.3f});

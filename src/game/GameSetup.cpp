@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "economy/EconomyRegistration.h"
+#include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
 #include "garage/GarageLooks.h"
 #include "garage/GarageRegistration.h"
@@ -32,6 +33,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerGarage(registry);
+    registerEquipment(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/Registry.h"
 #include "missions/AccidentsRegistration.h"
+#include "missions/CargoRegistration.h"
 #include "missions/ParkingRegistration.h"
 #include "missions/TimedRemover.h"
 #include "missions/TriggersRegistration.h"
@@ -16,6 +17,7 @@ void registerMissions(host::Registry& registry) {
     registerParking(registry);
     registerTriggers(registry);
     registerAccidents(registry);
+    registerCargo(registry);
 }
 
 }  // namespace game

@@ -134,8 +134,8 @@ std::uint32_t PhysicsSystem::ensureBody(Rigidbody& rb) {
     return rb.bodyId_;
 }
 
-void PhysicsSystem::attach(Collider& c) {
-    Object& o = c.object();
+physics::ShapeDesc PhysicsSystem::shapeOf(const Collider& c, const physics::Pose& bodyPose) const {
+    const Object& o = c.object();
     const Vec3 s = o.lossyScale();
     const float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
     physics::ShapeDesc d;
@@ -161,14 +161,24 @@ void PhysicsSystem::attach(Collider& c) {
             break;
     }
     const Vec3 worldCentre = o.transformPoint(c.center);
+    const Quat bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
+    const Vec3 local = inverse(bodyRotation) * (worldCentre - Vec3(bodyPose.x, bodyPose.y, bodyPose.z));
+    d.offsetX = local.x;
+    d.offsetZ = local.z;
+    d.yaw = deltaAngle(bodyPose.yaw, yawOf(o.rotation()));
+    d.yMin = local.y - halfHeight;
+    d.yMax = local.y + halfHeight;
+    return d;
+}
+
+void PhysicsSystem::attach(Collider& c) {
+    Object& o = c.object();
     std::uint32_t body = 0;
     Rigidbody* rb = c.attachedRigidbody();
     if (rb && !rb->destroyed() && rb->object().activeInHierarchy()) body = ensureBody(*rb);
     physics::Pose bodyPose;
-    Quat bodyRotation;
     if (body) {
         bodyPose = bodies_[body].written;
-        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
     } else {
         physics::BodyDesc sd;
         sd.type = physics::BodyType::Static;
@@ -180,26 +190,17 @@ void PhysicsSystem::attach(Collider& c) {
         body = physics_.createBody(sd);
         bodies_[body] = {&o, nullptr, bodyPose, {}};
         ownBodies_[&c] = body;
-        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
     }
     // A pose the physics refused (far off or not finite) left the body elsewhere: measured from
     // where the body really is, the collider's offset is refused too, instead of filing the
     // collider at the wrong place.
     const physics::Pose held = physics_.pose(body);
-    if (!samePose(held, bodyPose)) {
-        bodyPose = held;
-        bodyRotation = angleAxis(bodyPose.yaw, Vec3::up());
-    }
-    const Vec3 local = inverse(bodyRotation) * (worldCentre - Vec3(bodyPose.x, bodyPose.y, bodyPose.z));
-    d.offsetX = local.x;
-    d.offsetZ = local.z;
-    d.yaw = deltaAngle(bodyPose.yaw, yawOf(o.rotation()));
-    d.yMin = local.y - halfHeight;
-    d.yMax = local.y + halfHeight;
-    c.physicsId_ = physics_.addCollider(body, d);
+    if (!samePose(held, bodyPose)) bodyPose = held;
+    c.physicsId_ = physics_.addCollider(body, shapeOf(c, bodyPose));
     if (c.physicsId_) {
         colliders_[c.physicsId_] = &c;
         addRider(body, c);
+        if (rb && &rb->object() != &o) movingParts_.push_back(&c);
     } else if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
         // A shape the physics refused (not finite, or absurdly large) leaves no body behind.
         physics_.destroyBody(own->second);
@@ -233,6 +234,7 @@ void PhysicsSystem::detach(Collider& c, bool deliverExits) {
         }
     }
     colliders_.erase(id);
+    std::erase(movingParts_, &c);
     removeRider(physics_.colliderBody(id), c);
     physics_.removeCollider(id);
     c.physicsId_ = 0;
@@ -260,6 +262,21 @@ void PhysicsSystem::syncToPhysics() {
             physics_.setPose(id, now.x, now.y, now.z, now.yaw);
             b.written = now;
         }
+    }
+    syncMovingParts();
+}
+
+void PhysicsSystem::syncMovingParts() {
+    for (Collider* c : movingParts_) {
+        const std::uint32_t body = physics_.colliderBody(c->physicsId_);
+        if (!physics_.hasBody(body)) continue;
+        const physics::ShapeDesc now = shapeOf(*c, physics_.pose(body));
+        const physics::ShapeDesc was = physics_.colliderDesc(c->physicsId_);
+        const bool moved = std::fabs(now.offsetX - was.offsetX) > kPoseSlack ||
+                           std::fabs(now.offsetZ - was.offsetZ) > kPoseSlack ||
+                           std::fabs(now.yMin - was.yMin) > kPoseSlack || std::fabs(now.yMax - was.yMax) > kPoseSlack ||
+                           std::fabs(deltaAngle(now.yaw, was.yaw)) > kPoseSlack * 10;
+        if (moved) physics_.setColliderShape(c->physicsId_, now);
     }
 }
 

@@ -53,6 +53,11 @@ private:
     void addRider(std::uint32_t body, Collider& c);
     void removeRider(std::uint32_t body, Collider& c);
     void syncToPhysics();
+    // Moves the colliders of parts that turn or slide on their body (a digger's bucket).
+    void syncMovingParts();
+    // The collider's footprint relative to a body at `bodyPose` (its own static body when
+    // `bodyPose` is its object's pose).
+    physics::ShapeDesc shapeOf(const Collider& c, const physics::Pose& bodyPose) const;
     void writeBack();
     void deliver();
     void sendTrigger(int phase, Collider& trigger, Collider& other);
@@ -63,6 +68,7 @@ private:
     std::map<std::uint32_t, BodyRecord> bodies_;      // physics body id -> owner
     std::map<const Collider*, std::uint32_t> ownBodies_;  // static bodies of free colliders
     std::vector<Collider*> pending_;  // in the order they were switched on; null: switched off again
+    std::vector<Collider*> movingParts_;  // on a child object of their body's object
     std::set<std::pair<std::uint32_t, std::uint32_t>> insidePairs_;  // (trigger, other)
     std::set<std::pair<std::uint32_t, std::uint32_t>> insideByOther_;  // the same pairs as (other, trigger)
     std::set<std::pair<std::uint32_t, std::uint32_t>> contacts_;

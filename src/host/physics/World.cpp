@@ -451,6 +451,23 @@ void World::removeCollider(ColliderId id) {
     colliderSlot_[id] = kNone;
 }
 
+void World::setColliderShape(ColliderId id, const ShapeDesc& shape) {
+    Collider* c = findCollider(id);
+    if (!c) return;
+    Body& b = *findBody(c->body);
+    c->desc = shape;
+    c->trigger = shape.trigger;
+    setShape(*c, place(shape, b.pose, b.rot));
+    markMassDirty(b);
+    if (b.type == BodyType::Static) staticDirty_ = true;
+    markLoose(*c);
+}
+
+ShapeDesc World::colliderDesc(ColliderId id) const {
+    const Collider* c = findCollider(id);
+    return c ? c->desc : ShapeDesc{};
+}
+
 void World::setColliderEnabled(ColliderId id, bool enabled) {
     Collider* c = findCollider(id);
     if (!c || c->enabled == enabled) return;

@@ -137,6 +137,10 @@ public:
     // kNoCollider if the body does not exist or the shape is refused.
     ColliderId addCollider(BodyId body, const ShapeDesc& shape);
     void removeCollider(ColliderId collider);
+    // Changes where and how large the collider is on its body (a part that moves on its
+    // vehicle), keeping its id, its contacts and its trigger overlaps.
+    void setColliderShape(ColliderId collider, const ShapeDesc& shape);
+    ShapeDesc colliderDesc(ColliderId collider) const;
     void setColliderEnabled(ColliderId collider, bool enabled);
     bool colliderEnabled(ColliderId collider) const;
     bool hasCollider(ColliderId collider) const;

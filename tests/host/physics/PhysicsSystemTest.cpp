@@ -204,3 +204,54 @@ TEST_F(PhysicsSystemTest, SwitchingToKinematicStopsTheBodyAtOnce) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// A part that turns or slides on its vehicle (a digger's bucket) carries its collider with
+// it, keeps its contacts, and never collides with the vehicle it belongs to.
+TEST_F(PhysicsSystemTest, ColliderOnAMovingPartFollowsItOnItsBody) {
+    Object* t = truck({0, 0, 0});
+    Object* arm = world.createObject("Arm", t);
+    Object* bucket = world.createObject("Bucket", arm);
+    bucket->setLocalPosition({0, 0.5f, 4});
+    bucket->add<Collider>()->size = {1, 1, 1};
+    Object* z = zone({0, 0, 10});
+    frames(2);
+    ASSERT_TRUE(events.empty());
+
+    // The arm swings the bucket 6 m ahead: it reaches the zone while the truck stands still.
+    arm->setLocalPosition({0, 0, 6});
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter Bucket", "Truck enter Zone"}));
+    EXPECT_TRUE(approxEqual(t->position(), {0, 0, 0}, 1e-3f)) << "the bucket pushed its own truck";
+
+    // Lifted above the zone's height range it leaves it.
+    events.clear();
+    arm->setLocalPosition({0, 3, 6});
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone exit Bucket", "Truck exit Zone"}));
+    (void)z;
+}
+
+TEST_F(PhysicsSystemTest, AMovingPartPushesALightBodyOutOfItsWay) {
+    Object* t = truck({0, 0, 0});
+    t->get<Rigidbody>()->mass = 8000;
+    Object* arm = world.createObject("Arm", t);
+    arm->setLocalPosition({0, 0.5f, 3});
+    arm->add<Collider>()->size = {2, 1, 0.5f};
+    Object* crate = world.createObject("Crate");
+    crate->setPosition({0, 0.5f, 4.5f});
+    crate->add<Rigidbody>()->mass = 40;
+    crate->add<Collider>()->size = {1, 1, 1};
+    frames(2);
+    for (int i = 0; i < 20; ++i) {
+        arm->setLocalPosition({0, 0.5f, 3 + 0.1f * static_cast<float>(i + 1)});
+        frames(1);
+    }
+    EXPECT_GT(crate->position().z, 5.6f);  // the arm's face is at 5.25
+    EXPECT_LT(std::fabs(t->position().z), 0.05f);
+}
+
+}  // namespace
+}  // namespace host
