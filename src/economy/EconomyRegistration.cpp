@@ -1,6 +1,7 @@
 #include "economy/EconomyRegistration.h"
 
 #include "economy/FuelStation.h"
+#include "economy/GiftRegistration.h"
 #include "economy/T_Money.h"
 #include "economy/benzinaktif.h"
 #include "economy/oyunayar.h"
@@ -135,6 +136,8 @@ void registerEconomy(host::Registry& registry) {
         .field("yirmibir", &benzinaktif::yirmibir)
         .field("yirmiiki", &benzinaktif::yirmiiki)
         .field("yirmiuc", &benzinaktif::yirmiuc);
+
+    registerGift(registry);
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "game/SceneNotice.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/notifications/LocalNotifications.h"
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
@@ -49,6 +52,7 @@ const char* kUsage =
     "                                       (VALUE may start with '-': store set K int -5)\n"
     "  truckgame store delete-all\n"
     "  truckgame scenes check               load every scene strictly and list every error\n"
+    "  truckgame notifications              list the reminders scheduled and when they are due\n"
     "  truckgame --help\n"
     "\n"
     "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F2 shows or\n"
@@ -314,6 +318,36 @@ int storeCommand(const Options& o) {
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
+std::unique_ptr<host::StoreBackend> remindersFile(const std::string& folder) {
+    return std::make_unique<platform::FileStoreBackend>(folder, std::function<std::time_t()>{},
+                                                        host::LocalNotifications::kFileName);
+}
+
+int notificationsCommand(const Options& o) {
+    if (o.rest.size() != 1) return usageError("notifications takes no arguments");
+    std::string folder, error;
+    if (!storeFolder(o, folder, error)) return usageError(error);
+    auto backend = remindersFile(folder);
+    std::string doc;
+    if (!backend->read(doc, error)) {
+        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(), error.c_str());
+        return 1;
+    }
+    std::vector<host::ScheduledNotification> list;
+    if (!doc.empty() && !host::LocalNotifications::fromDocument(doc, list, error)) {
+        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(), error.c_str());
+        return 1;
+    }
+    if (list.empty()) {
+        std::printf("no reminders scheduled\n");
+        return 0;
+    }
+    for (const auto& n : list)
+        std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(),
+                    n.request.Id, n.request.Title.c_str(), n.request.Message.c_str());
+    return 0;
+}
+
 // Every file under scenes/ loaded strictly, then every scene of the scene list: a listed scene
 // whose file is missing or does not load is named.
 int scenesCommand(const Options& o) {
@@ -406,8 +440,9 @@ int windowGame(const Options& o) {
     auto backend = gameStore(folder);
     const bool storeInUse = !backend->locked();
     auto engine = makeEngine(std::move(backend), dataFolder(o));
-    // The player's own pictures live beside the saved game.
+    // The player's own pictures live beside the saved game, and so do the reminders.
     useLocalPictureFolders(*engine, folder);
+    engine->notifications->open(remindersFile(folder));
     if (!knownScene(*engine, sceneToPlay(o))) return 2;
     // Said on screen too: a player in the window never reads the terminal.
     if (storeInUse)
@@ -461,6 +496,7 @@ int runApp(int argc, char** argv) {
         if (cmd == "scenario") return scenarioCommand(o);
         if (cmd == "store") return storeCommand(o);
         if (cmd == "scenes") return scenesCommand(o);
+        if (cmd == "notifications") return notificationsCommand(o);
         return usageError("unknown command " + cmd);
     }
     if (!o.scenario.empty() && o.screenshot.empty())

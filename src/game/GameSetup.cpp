@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ads/AdsRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
@@ -11,6 +12,7 @@
 #include "game/SceneNotice.h"
 #include "game/Sounds.h"
 #include "host/Files.h"
+#include "host/Log.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
@@ -34,6 +36,7 @@ void registerGameComponents(host::Registry& registry) {
     registerMenus(registry);
     registerGarage(registry);
     registerEquipment(registry);
+    registerAds(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
@@ -55,6 +58,11 @@ void addAssets(host::Engine& engine) {
     addPictures(engine.assets);
 }
 
+void loadGameSettings(host::Engine& engine, const std::string& dataFolder) {
+    std::string error;
+    if (!engine.services.config.loadFile(dataFolder + "/settings/game.json", error)) host::log(error);
+}
+
 void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
     engine.setFiles(std::make_unique<platform::LocalFiles>());
     engine.files->setFolder(kAvatarFolder, root + "/Avatar");
@@ -67,6 +75,7 @@ std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> sto
     registerGameComponents(engine->registry);
     addAssets(*engine);
     addSceneList(*engine);
+    loadGameSettings(*engine, dataFolder);
     addSceneNotice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);

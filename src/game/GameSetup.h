@@ -14,6 +14,8 @@ std::string defaultDataFolder();
 void registerGameComponents(host::Registry& registry);
 void addSceneList(host::Engine& engine);
 void addAssets(host::Engine& engine);
+// The settings file of the game (dataFolder/settings/game.json): ad units, store addresses.
+void loadGameSettings(host::Engine& engine, const std::string& dataFolder);
 
 // The picture folders as the game's components name them (the player's avatar pictures and
 // number-plate pictures on the device's shared storage).

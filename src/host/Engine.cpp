@@ -5,6 +5,7 @@
 #include "host/ads/AdService.h"
 #include "host/audio/AudioRegistration.h"
 #include "host/audio/AudioSystem.h"
+#include "host/notifications/LocalNotifications.h"
 #include "host/physics/PhysicsRegistration.h"
 #include "host/physics/PhysicsSystem.h"
 #include "host/render/RenderRegistration.h"
@@ -40,6 +41,8 @@ Engine::Engine(std::unique_ptr<StoreBackend> store, const std::string& scenesRoo
     audio = std::make_unique<AudioSystem>(world);
     ads = std::make_unique<AdService>();
     world.addSystem(ads.get());
+    notifications = std::make_unique<LocalNotifications>(services);
+    world.addSystem(notifications.get());
     setFiles(std::make_unique<NoFiles>());
 }
 
@@ -56,10 +59,12 @@ void Engine::setFiles(std::unique_ptr<FileService> next) {
 Engine::~Engine() {
     // Components reach the systems while they are destroyed: the scene goes first.
     world.shutdown();
+    world.removeSystem(notifications.get());
     world.removeSystem(ads.get());
     world.removeSystem(physics.get());
     world.removeSystem(ui.get());
     world.removeSystem(input.get());
+    notifications.reset();
     ads.reset();
     audio.reset();
     physics.reset();

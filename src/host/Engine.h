@@ -18,6 +18,7 @@ class Input;
 class UiSystem;
 class AudioSystem;
 class AdService;
+class LocalNotifications;
 class PhysicsSystem;
 class SceneManager;
 class FileService;
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<AdService> ads;
+    std::unique_ptr<LocalNotifications> notifications;
     std::unique_ptr<FileService> files;
 };
 

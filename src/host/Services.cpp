@@ -137,6 +137,12 @@ void ManualClock::advance(double seconds) {
     now_.millisecond = ms;
 }
 
+void ManualClock::setUtcOffset(int minutes) {
+    // The moment stays; only its local reading moves.
+    advance(static_cast<double>(minutes - offset_) * 60.0);
+    offset_ = minutes;
+}
+
 namespace {
 // What an address may hold: the letters, digits and marks of a URL, minus those a shell or
 // a command line gives a meaning to (quotes, $, `, ;, |, <, >, backslash, parentheses, spaces).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GameConfig.h"
 #include "host/Log.h"
 
 namespace host {
@@ -49,6 +50,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual DateTime localNow() const = 0;
+    // Minutes the local time is ahead of UTC now (east positive): local = UTC + offset.
+    virtual int utcOffsetMinutes() const { return 0; }
 };
 
 // A clock that shows what it was set to; `advance` moves it on.
@@ -56,11 +59,15 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(DateTime start = {}) : now_(start) {}
     DateTime localNow() const override { return now_; }
+    int utcOffsetMinutes() const override { return offset_; }
     void set(DateTime t) { now_ = t; }
     void advance(double seconds);
+    // A change of time zone: the same moment, read in another local time.
+    void setUtcOffset(int minutes);
 
 private:
     DateTime now_;
+    int offset_ = 0;
 };
 
 // Opens web and store addresses in the system browser or store, without a shell.
@@ -121,6 +128,7 @@ public:
     Random random;
     Application application;
     GraphicsSettings graphics;
+    GameConfig config;
 
 private:
     PrefStore* prefs_;

@@ -24,6 +24,7 @@ void FullScreenAd::show() {
     state_ = State::Showing;
     rewardGranted_ = false;
     shownAt_ = -1;
+    if (service_) service_->holdOnScreen(this);
     // Last: a handler may drop the last owner of this ad.
     opening.raise();
 }
@@ -32,6 +33,7 @@ void FullScreenAd::requestLoad(const AdRequest& request) {
     if (destroyed_ || state_ != State::Empty) return;
     request_ = request;
     state_ = State::Loading;
+    loadAskedAt_ = -1;
 }
 
 void FullScreenAd::discard() {
@@ -53,6 +55,7 @@ void Interstitial::destroy() {
 void BannerView::load(const AdRequest&) {
     if (destroyed_ || loading_ || loaded_) return;
     loading_ = true;
+    loadAskedAt_ = -1;
 }
 
 void BannerView::destroy() {
@@ -64,7 +67,26 @@ void BannerView::destroy() {
 // --- the service ---
 
 AdService::AdService() : shared_(new RewardedVideo()) {
+    shared_->service_ = this;
     ads_.push_back(shared_);
+}
+
+AdService::~AdService() {
+    for (auto& w : ads_)
+        if (auto ad = w.lock()) ad->service_ = nullptr;
+}
+
+void AdService::holdOnScreen(FullScreenAd* ad) {
+    for (auto& w : ads_)
+        if (auto held = w.lock(); held.get() == ad) {
+            if (std::find(onScreen_.begin(), onScreen_.end(), held) == onScreen_.end())
+                onScreen_.push_back(held);
+            return;
+        }
+}
+
+void AdService::releaseFromScreen(FullScreenAd* ad) {
+    std::erase_if(onScreen_, [ad](const std::shared_ptr<FullScreenAd>& held) { return held.get() == ad; });
 }
 
 void AdService::initialize(const std::function<void()>& done) {
@@ -75,6 +97,7 @@ void AdService::initialize(const std::function<void()>& done) {
 std::shared_ptr<RewardedAd> AdService::createRewardedAd(const std::string& unitId) {
     std::erase_if(ads_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
     std::shared_ptr<RewardedAd> ad(new RewardedAd(unitId));
+    ad->service_ = this;
     ads_.push_back(ad);
     return ad;
 }
@@ -82,11 +105,13 @@ std::shared_ptr<RewardedAd> AdService::createRewardedAd(const std::string& unitI
 std::shared_ptr<Interstitial> AdService::createInterstitial(const std::string& unitId) {
     std::erase_if(ads_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
     std::shared_ptr<Interstitial> ad(new Interstitial(unitId));
+    ad->service_ = this;
     ads_.push_back(ad);
     return ad;
 }
 
-std::shared_ptr<BannerView> AdService::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> AdService::createBanner(const std::string& unitId, AdSize size,
+                                                    AdPosition position) {
     std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
     std::shared_ptr<BannerView> banner(new BannerView(unitId, size, position));
     banners_.push_back(banner);
@@ -109,71 +134,85 @@ std::vector<std::shared_ptr<BannerView>> AdService::liveBanners() const {
     return out;
 }
 
-int AdService::answer(AdAnswer answer) {
+namespace {
+
+bool waitsFor(const FullScreenAd& ad, AdAnswer answer) {
     using State = FullScreenAd::State;
+    if (ad.destroyed()) return false;
+    switch (answer) {
+        case AdAnswer::LoadOk:
+        case AdAnswer::LoadFail:
+            return ad.state() == State::Loading;
+        case AdAnswer::Reward:
+            return ad.isShowing() && ad.isRewarded() && !ad.rewardGranted();
+        case AdAnswer::Close:
+        case AdAnswer::ShowFail:
+            return ad.isShowing();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool AdService::deliver(FullScreenAd& ad, AdAnswer answer, const AdReward& reward) {
+    using State = FullScreenAd::State;
+    if (!waitsFor(ad, answer)) return false;
+    switch (answer) {
+        case AdAnswer::LoadOk:
+            ad.state_ = State::Loaded;
+            ad.loaded.raise();
+            break;
+        case AdAnswer::LoadFail:
+            ad.state_ = State::Empty;
+            ad.failedToLoad.raise(kNoFillMessage);
+            break;
+        case AdAnswer::Reward:
+            ad.rewardGranted_ = true;
+            ad.raiseReward(reward);
+            break;
+        case AdAnswer::Close:
+            ad.state_ = State::Empty;
+            releaseFromScreen(&ad);
+            ad.closed.raise();
+            break;
+        case AdAnswer::ShowFail:
+            ad.state_ = State::Empty;
+            releaseFromScreen(&ad);
+            ad.failedToShow.raise(kShowFailMessage);
+            break;
+    }
+    return true;
+}
+
+bool AdService::deliver(BannerView& b, AdAnswer answer) {
+    if (b.destroyed_ || !b.loading_ || (answer != AdAnswer::LoadOk && answer != AdAnswer::LoadFail))
+        return false;
+    b.loading_ = false;
+    if (answer == AdAnswer::LoadOk) {
+        b.loaded_ = true;
+        b.loaded.raise();
+    } else {
+        b.failedToLoad.raise(kNoFillMessage);
+    }
+    return true;
+}
+
+int AdService::answer(AdAnswer answer) {
     // Who is waiting is fixed before the first notification; each is checked again when
     // its turn comes, since an earlier handler may have destroyed or changed it. The
     // snapshot also keeps every ad alive while it sends.
-    auto waitsFor = [answer](const FullScreenAd& ad) {
-        if (ad.destroyed_) return false;
-        switch (answer) {
-            case AdAnswer::LoadOk:
-            case AdAnswer::LoadFail: return ad.state_ == State::Loading;
-            case AdAnswer::Reward: return ad.state_ == State::Showing && ad.paysReward() && !ad.rewardGranted_;
-            case AdAnswer::Close:
-            case AdAnswer::ShowFail: return ad.state_ == State::Showing;
-        }
-        return false;
-    };
     std::vector<std::shared_ptr<FullScreenAd>> waiting;
     for (auto& ad : liveAds())
-        if (waitsFor(*ad)) waiting.push_back(ad);
+        if (waitsFor(*ad, answer)) waiting.push_back(ad);
     std::vector<std::shared_ptr<BannerView>> banners;
     if (answer == AdAnswer::LoadOk || answer == AdAnswer::LoadFail)
         for (auto& b : liveBanners())
             if (b->loading_) banners.push_back(b);
 
-    const std::string noFill = kNoFillMessage;
-    const std::string showFail = kShowFailMessage;
     const AdReward reward = reward_;
     int heard = 0;
-    for (auto& ad : waiting) {
-        if (!waitsFor(*ad)) continue;
-        ++heard;
-        switch (answer) {
-            case AdAnswer::LoadOk:
-                ad->state_ = State::Loaded;
-                ad->loaded.raise();
-                break;
-            case AdAnswer::LoadFail:
-                ad->state_ = State::Empty;
-                ad->failedToLoad.raise(noFill);
-                break;
-            case AdAnswer::Reward:
-                ad->rewardGranted_ = true;
-                ad->raiseReward(reward);
-                break;
-            case AdAnswer::Close:
-                ad->state_ = State::Empty;
-                ad->closed.raise();
-                break;
-            case AdAnswer::ShowFail:
-                ad->state_ = State::Empty;
-                ad->failedToShow.raise(showFail);
-                break;
-        }
-    }
-    for (auto& b : banners) {
-        if (b->destroyed_ || !b->loading_) continue;
-        ++heard;
-        b->loading_ = false;
-        if (answer == AdAnswer::LoadOk) {
-            b->loaded_ = true;
-            b->loaded.raise();
-        } else {
-            b->failedToLoad.raise(noFill);
-        }
-    }
+    for (auto& ad : waiting) heard += deliver(*ad, answer, reward) ? 1 : 0;
+    for (auto& b : banners) heard += deliver(*b, answer) ? 1 : 0;
     return heard;
 }
 
@@ -190,12 +229,39 @@ bool AdService::bannerVisible() const {
 }
 
 void AdService::endFrame(World& world) {
+    // Destroyed while on screen: gone from it.
+    std::erase_if(onScreen_,
+                  [](const std::shared_ptr<FullScreenAd>& ad) { return ad->destroyed_ || !ad->isShowing(); });
     if (automatic_) autoAnswer(world.time().realtime());
 }
 
+void AdService::setFill(double delaySeconds, double rate) {
+    fillDelay_ = delaySeconds > 0 ? delaySeconds : 0;
+    fillRate_ = rate < 0 ? 0 : (rate > 1 ? 1 : rate);
+}
+
+bool AdService::fills() {
+    if (fillRate_ >= 1) return true;
+    if (fillRate_ <= 0) return false;
+    return static_cast<double>(random_.next()) < fillRate_ * 4294967296.0;
+}
+
+std::shared_ptr<FullScreenAd> AdService::showingAd() const {
+    for (auto& ad : liveAds())
+        if (ad->isShowing()) return ad;
+    return nullptr;
+}
+
+double AdService::secondsLeft(const FullScreenAd& ad, double now) const {
+    if (ad.shownAt_ < 0) return showSeconds_;
+    const double left = showSeconds_ - (now - ad.shownAt_);
+    return left > 0 ? left : 0;
+}
+
 void AdService::autoAnswer(double now) {
-    // Shows first, so that the loads their closed handlers ask for are answered below, in
-    // the same frame.
+    constexpr double kSlack = 1e-9;
+    // Shows first, so that the loads their closed handlers ask for are seen below, in the
+    // same frame.
     std::vector<std::shared_ptr<FullScreenAd>> showing;
     for (auto& ad : liveAds())
         if (ad->isShowing()) showing.push_back(ad);
@@ -203,16 +269,25 @@ void AdService::autoAnswer(double now) {
     for (auto& ad : showing) {
         if (ad->destroyed_ || !ad->isShowing()) continue;
         if (ad->shownAt_ < 0) ad->shownAt_ = now;
-        if (now - ad->shownAt_ < kAutoShowSeconds - 1e-9) continue;
-        if (ad->paysReward() && !ad->rewardGranted_) {
-            ad->rewardGranted_ = true;
-            ad->raiseReward(reward);
-        }
-        if (ad->destroyed_ || !ad->isShowing()) continue;
-        ad->state_ = FullScreenAd::State::Empty;
-        ad->closed.raise();
+        if (now - ad->shownAt_ < showSeconds_ - kSlack) continue;
+        deliver(*ad, AdAnswer::Reward, reward);
+        if (autoClose_) deliver(*ad, AdAnswer::Close, reward);
     }
-    answer(AdAnswer::LoadOk);
+    std::vector<std::shared_ptr<FullScreenAd>> loading;
+    for (auto& ad : liveAds())
+        if (ad->state_ == FullScreenAd::State::Loading) loading.push_back(ad);
+    for (auto& ad : loading) {
+        if (ad->destroyed_ || ad->state_ != FullScreenAd::State::Loading) continue;
+        if (ad->loadAskedAt_ < 0) ad->loadAskedAt_ = now;
+        if (now - ad->loadAskedAt_ < fillDelay_ - kSlack) continue;
+        deliver(*ad, fills() ? AdAnswer::LoadOk : AdAnswer::LoadFail, reward);
+    }
+    for (auto& b : liveBanners()) {
+        if (!b->loading_) continue;
+        if (b->loadAskedAt_ < 0) b->loadAskedAt_ = now;
+        if (now - b->loadAskedAt_ < fillDelay_ - kSlack) continue;
+        deliver(*b, fills() ? AdAnswer::LoadOk : AdAnswer::LoadFail);
+    }
 }
 
 }  // namespace host

@@ -31,17 +31,26 @@
 // with it; the shared video lives as long as the service and never calls the handlers of
 // components that have been destroyed.
 //
-// Automatic answers (the game window): every pending load is loaded at the end of the frame
-// in which it was asked for; a full-screen ad that has been showing for kAutoShowSeconds of
-// real time (which goes on while the game is paused) grants its reward, if it is a rewarded
-// video, and closes, at the end of a frame. Off unless switched on, so scripts and tests
-// get only the answers they give.
+// Automatic answers (the game window), all in real time (which goes on while the game is
+// paused) and at the end of a frame:
+//   - a pending load is answered fillDelay() seconds after the frame in which it was asked
+//     for (0: at the end of that frame): loaded with the chance fillRate(), else failed
+//     with kNoFillMessage; banners alike;
+//   - a full-screen ad that has been showing for showSeconds() grants its reward, if it is
+//     a rewarded video, and, with autoClose(), closes. Without it the ad stays on screen
+//     until the player closes it (answer(Close)): before the countdown ends that closes it
+//     without a reward.
+// Off unless switched on, so scripts and tests get only the answers they give.
 //
 // The ad objects are owned by whoever made them (shared_ptr); apart from the shared video
-// the service keeps no ad alive. One that is dropped or destroyed gets no further answers.
+// the service keeps no ad alive, except one that is on screen: as a real service does, it
+// holds that until it closes, so an interstitial shown as its scene ends stays up over the
+// next one (whose components hear nothing of it). One that is dropped or destroyed gets no
+// further answers.
 //
 // The engine owns one service, a system of its world: components reach it with
 // `world().system<host::AdService>()`.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +58,7 @@
 #include <vector>
 
 #include "host/Event.h"
+#include "host/Services.h"
 #include "host/World.h"
 
 namespace host {
@@ -94,6 +104,10 @@ public:
     void show();
     bool isLoaded() const { return state_ == State::Loaded; }
     bool isShowing() const { return state_ == State::Showing; }
+    // A rewarded format, and whether the show now on screen has granted its reward.
+    bool isRewarded() const { return paysReward(); }
+    bool rewardGranted() const { return rewardGranted_; }
+    bool destroyed() const { return destroyed_; }
     State state() const { return state_; }
     const std::string& unitId() const { return unitId_; }
     const AdRequest& lastRequest() const { return request_; }
@@ -115,7 +129,9 @@ private:
     State state_ = State::Empty;
     AdRequest request_;
     bool rewardGranted_ = false;
-    double shownAt_ = -1;  // real time the automatic answers first saw this show
+    AdService* service_ = nullptr;  // which holds it while it is on screen
+    double shownAt_ = -1;           // real time the automatic answers first saw this show
+    double loadAskedAt_ = -1;       // real time the automatic answers first saw this load
 };
 
 // The rewarded-video instance shared by the whole application; loaded again and again,
@@ -150,7 +166,6 @@ class Interstitial : public FullScreenAd {
 public:
     void load(const AdRequest& request = defaultAdRequest()) { requestLoad(request); }
     void destroy();
-    bool destroyed() const { return destroyed_; }
 
 private:
     friend class AdService;
@@ -192,6 +207,7 @@ private:
     bool loaded_ = false;
     bool hidden_ = false;
     bool destroyed_ = false;
+    double loadAskedAt_ = -1;
 };
 
 class AdService : public System {
@@ -201,6 +217,7 @@ public:
     static constexpr double kAutoShowSeconds = 1.0;
 
     AdService();
+    ~AdService() override;
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
@@ -222,10 +239,25 @@ public:
 
     void setAutomatic(bool on) { automatic_ = on; }
     bool automatic() const { return automatic_; }
+    // How the automatic answers fill and show (see the top of this file). A rate outside
+    // [0, 1] is held to it; negative times count as 0.
+    void setFill(double delaySeconds, double rate);
+    double fillDelay() const { return fillDelay_; }
+    double fillRate() const { return fillRate_; }
+    void setShowSeconds(double seconds) { showSeconds_ = seconds > 0 ? seconds : 0; }
+    double showSeconds() const { return showSeconds_; }
+    void setAutoClose(bool on) { autoClose_ = on; }
+    bool autoClose() const { return autoClose_; }
+    void setSeed(std::uint64_t seed) { random_.setSeed(seed); }
 
     // For the window and reports: whether a full-screen ad or a banner is on screen.
     bool fullScreenShowing() const;
     bool bannerVisible() const;
+    // The full-screen ad on screen (the first one, if several), or none.
+    std::shared_ptr<FullScreenAd> showingAd() const;
+    // Seconds of its countdown still to go at real time `now` (the whole countdown before
+    // the automatic answers have seen it).
+    double secondsLeft(const FullScreenAd& ad, double now) const;
 
     void endFrame(World& world) override;
 
@@ -233,13 +265,26 @@ private:
     std::vector<std::shared_ptr<FullScreenAd>> liveAds() const;
     std::vector<std::shared_ptr<BannerView>> liveBanners() const;
     void autoAnswer(double now);
+    // One answer to one ad that waits for it; false when it does not.
+    bool deliver(FullScreenAd& ad, AdAnswer answer, const AdReward& reward);
+    bool deliver(BannerView& banner, AdAnswer answer);
+    bool fills();
+    friend class FullScreenAd;
+    void holdOnScreen(FullScreenAd* ad);
+    void releaseFromScreen(FullScreenAd* ad);
 
     std::shared_ptr<RewardedVideo> shared_;
     std::vector<std::weak_ptr<FullScreenAd>> ads_;
     std::vector<std::weak_ptr<BannerView>> banners_;
+    std::vector<std::shared_ptr<FullScreenAd>> onScreen_;
     AdReward reward_{10.0, "coins"};
     bool initialized_ = false;
     bool automatic_ = false;
+    bool autoClose_ = true;
+    double fillDelay_ = 0;
+    double fillRate_ = 1;
+    double showSeconds_ = kAutoShowSeconds;
+    Random random_{0xad5eedu};
 };
 
 }  // namespace host

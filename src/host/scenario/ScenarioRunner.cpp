@@ -1,5 +1,6 @@
 #include "host/scenario/ScenarioRunner.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -539,7 +540,7 @@ private:
     }
 
     void clock(const std::vector<ScriptWord>& w) {
-        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS")) return;
+        if (!need(w, 3, "clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS | clock zone +HH:MM")) return;
         if (w[1].text == "set") {
             DateTime t;
             if (!DateTime::parse(w[2].text, t)) return error("clock set: expected YYYY-MM-DDTHH:MM:SS");
@@ -552,8 +553,18 @@ private:
             if (!parseNumber(w[2].text, s) || from + s < 0 || from + s > last)
                 return error("clock advance: seconds must be a number that keeps the clock within the years 1 to 9999");
             engine_->manualClock.advance(s);
+        } else if (w[1].text == "zone") {
+            // "+03:00", "-05:30", "+00:00": the same moment read in another local time.
+            const std::string& z = w[2].text;
+            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' || !std::isdigit((unsigned char)z[1]) ||
+                !std::isdigit((unsigned char)z[2]) || !std::isdigit((unsigned char)z[4]) ||
+                !std::isdigit((unsigned char)z[5]))
+                return error("clock zone: expected +HH:MM or -HH:MM");
+            const int minutes = ((z[1] - '0') * 10 + (z[2] - '0')) * 60 + (z[4] - '0') * 10 + (z[5] - '0');
+            if (minutes > 14 * 60) return error("clock zone: at most 14 hours from UTC");
+            engine_->manualClock.setUtcOffset(z[0] == '-' ? -minutes : minutes);
         } else {
-            error("clock: expected set or advance");
+            error("clock: expected set, advance or zone");
         }
     }
 
@@ -577,6 +588,19 @@ private:
             return check(!engine_->prefs->hasKey(w[2].text), "present");
         }
         if (what == "text") return expectText(w);
+        if (what == "ad") {
+            // expect ad showing | expect ad none: a full-screen ad on screen or not.
+            if (w.size() != 3 || (w[2].text != "showing" && w[2].text != "none"))
+                return error("expect ad showing|none");
+            const bool showing = engine_->ads->fullScreenShowing();
+            return check(showing == (w[2].text == "showing"), showing ? "showing" : "none");
+        }
+        if (what == "banner") {
+            if (w.size() != 3 || (w[2].text != "shown" && w[2].text != "hidden"))
+                return error("expect banner shown|hidden");
+            const bool shown = engine_->ads->bannerVisible();
+            return check(shown == (w[2].text == "shown"), shown ? "shown" : "hidden");
+        }
         if (what == "shown" || what == "hidden") {
             if (!need(w, 3, "expect shown|hidden X")) return;
             Object* o = objectAt(w[2].text);

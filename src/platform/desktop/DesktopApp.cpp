@@ -20,6 +20,8 @@
 #include "host/scenario/ScenarioRunner.h"
 #include "host/scene/SceneManager.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/desktop/DesktopNotifier.h"
+#include "platform/render/HouseAdPanel.h"
 #include "platform/desktop/InputHook.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
@@ -126,6 +128,13 @@ host::DateTime SystemClock::localNow() const {
     return d;
 }
 
+int SystemClock::utcOffsetMinutes() const {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 float gameFrameTime(double measuredSeconds) {
     if (!(measuredSeconds > 0)) return 0;
     return static_cast<float>(std::min(measuredSeconds, static_cast<double>(kMaxFrameTime)));
@@ -167,8 +176,11 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
     }
     AudioOutput audio;
     if (!audio.open(engine, error)) host::log("no sound: " + error);
-    // No ad network on the desktop: loads succeed and a shown video pays and closes by itself.
-    engine.ads->setAutomatic(true);
+    // No ad network on the desktop: the local service fills loads itself and shows the house
+    // ad, which the player closes.
+    useLocalAds(engine);
+    HouseAdPanel adPanel(engine);
+    DesktopNotifier notifier(*engine.notifications);
 
     using Clock = std::chrono::steady_clock;
     constexpr double kShortestFrame = 1.0 / 144.0;
@@ -211,6 +223,7 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
         if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
     audio.close();
+    adPanel.detach();
     renderer.detach();
     engine.prefs->flush();
     if (options.stats) printStats(renderer, frames, Seconds(Clock::now() - started).count(), out);
@@ -253,9 +266,14 @@ int takeScreenshot(const EngineFactory& makeEngine, const ScreenshotOptions& opt
             err << "truckgame: " << error << "\n";
             return 1;
         }
+        // The panels outlive every engine the script makes; each is drawn with its own.
+        std::vector<std::unique_ptr<HouseAdPanel>> panels;
         host::ScenarioRunner runner([&] {
             auto engine = makeEngine();
             renderer.attach(*engine);
+            panels.push_back(std::make_unique<HouseAdPanel>(*engine));
+            // The script answers the service itself; the countdown is the game's.
+            engine->ads->setShowSeconds(engine->services.config.number("ads.local.showSeconds", 5));
             return engine;
         });
         const host::ScenarioRunner::Outcome o = runner.run(script.path(), out);

@@ -24,6 +24,7 @@ using EngineFactory = std::function<std::unique_ptr<host::Engine>()>;
 class SystemClock : public host::Clock {
 public:
     host::DateTime localNow() const override;
+    int utcOffsetMinutes() const override;
 };
 
 // Frame time as the game gets it: never negative, and a stall (a dragged window, a

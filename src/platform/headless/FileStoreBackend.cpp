@@ -87,8 +87,12 @@ bool syncFolder(const std::string& folder, std::string& error) {
 
 }  // namespace
 
-FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock)
-    : folder_(std::move(folder)), path_(joinPath(folder_, kFileName)), clock_(std::move(clock)) {}
+FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock,
+                                   std::string fileName)
+    : folder_(std::move(folder)),
+      fileName_(std::move(fileName)),
+      path_(joinPath(folder_, fileName_)),
+      clock_(std::move(clock)) {}
 
 FileStoreBackend::~FileStoreBackend() {
     if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock

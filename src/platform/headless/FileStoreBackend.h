@@ -15,7 +15,9 @@ public:
     // Held (flock, exclusive) by the one process that reads, changes and writes the store.
     static constexpr const char* kLockName = "prefs.lock";
     // `clock` stamps the names of set-aside files; the wall clock when empty.
-    explicit FileStoreBackend(std::string folder, std::function<std::time_t()> clock = {});
+    // `fileName` names the document inside the folder (the reminders keep one of their own).
+    explicit FileStoreBackend(std::string folder, std::function<std::time_t()> clock = {},
+                              std::string fileName = kFileName);
     ~FileStoreBackend() override;
     FileStoreBackend(const FileStoreBackend&) = delete;
     FileStoreBackend& operator=(const FileStoreBackend&) = delete;
@@ -43,12 +45,13 @@ public:
     const std::string& folder() const { return folder_; }
     const std::string& path() const { return path_; }
     // Names of temporary files start with this, followed by a unique suffix.
-    std::string tempPrefix() const { return std::string(kFileName) + ".tmp-"; }
+    std::string tempPrefix() const { return fileName_ + ".tmp-"; }
 
 private:
     void removeLeftovers() const;
 
     std::string folder_;
+    std::string fileName_;
     std::string path_;
     std::function<std::time_t()> clock_;
     int lockFd_ = -1;

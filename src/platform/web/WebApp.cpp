@@ -13,6 +13,7 @@
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
+#include "platform/render/HouseAdPanel.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebInput.h"
@@ -74,8 +75,10 @@ public:
         }
         std::string why;
         if (!audio_.open(*engine_, why)) host::log("no sound: " + why);
-        // No ad network in the browser build: loads succeed and a shown video pays by itself.
-        engine_->ads->setAutomatic(true);
+        // No ad network in the browser build: the local service fills loads itself and shows the
+        // house ad, which the player closes, as on the desktop.
+        useLocalAds(*engine_);
+        adPanel_ = std::make_unique<HouseAdPanel>(*engine_);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::onVisibility);
         emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), this, EM_FALSE,
                                                  &WebGame::onContextLost);
@@ -167,6 +170,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    std::unique_ptr<HouseAdPanel> adPanel_;
     WebAudioOutput audio_;
     int width_ = 0, height_ = 0;
     float cssScale_ = 1;

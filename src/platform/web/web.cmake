@@ -21,6 +21,9 @@ foreach(font ${WEB_FONTS})
 endforeach()
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*)
 list(APPEND WEB_PACKED_FILES ${WEB_SCENE_FILES})
+# The game's settings file: ad units, store addresses.
+list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/settings/game.json@/data/settings/game.json")
+list(APPEND WEB_PACKED_FILES ${CMAKE_SOURCE_DIR}/settings/game.json)
 
 add_executable(truckgame ${CMAKE_SOURCE_DIR}/src/platform/web/main.cpp)
 target_link_libraries(truckgame PRIVATE game platform_web truckgame_warnings)

@@ -243,14 +243,19 @@ TEST(AdService, HandlersMayReplaceTheirAdWhileItSpeaks) {
     EXPECT_EQ(ads.answer(AdAnswer::LoadOk), 1);
     EXPECT_EQ(j, Journal{"closed"});
 
-    // A rewarded ad object dropped by its opening handler shows nothing more and frees cleanly.
+    // A rewarded ad object dropped by its opening handler stays on screen, held by the
+    // service, until it closes; then it is gone and frees cleanly.
     auto object = ads.createRewardedAd("unit");
     object->opening.add([&] { object.reset(); });
     object->load();
     ads.answer(AdAnswer::LoadOk);
     object->show();
     EXPECT_EQ(object, nullptr);
+    EXPECT_TRUE(ads.fullScreenShowing());
+    EXPECT_EQ(ads.answer(AdAnswer::Close), 1);
+    EXPECT_FALSE(ads.fullScreenShowing());
     EXPECT_EQ(ads.answer(AdAnswer::Reward), 0);
+    EXPECT_EQ(ads.answer(AdAnswer::Close), 0);
 }
 
 TEST(AdService, BannerAtTheTopHidesShowsAndGoesWhenDestroyed) {

@@ -1,0 +1,159 @@
+#include "host/notifications/LocalNotifications.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "host/Log.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+constexpr int kVersion = 1;
+
+}  // namespace
+
+LocalNotifications::LocalNotifications(const Services& services)
+    : services_(&services), backend_(std::make_unique<MemoryStoreBackend>()) {}
+
+LocalNotifications::~LocalNotifications() = default;
+
+std::int64_t LocalNotifications::utcNow() const {
+    const Clock& clock = services_->clock();
+    return clock.localNow().toSeconds() - static_cast<std::int64_t>(clock.utcOffsetMinutes()) * 60;
+}
+
+std::string LocalNotifications::utcText(std::int64_t utcSeconds) {
+    return DateTime::fromSeconds(utcSeconds).iso() + "Z";
+}
+
+bool LocalNotifications::open(std::unique_ptr<StoreBackend> backend) {
+    backend_ = std::move(backend);
+    scheduled_.clear();
+    std::string doc, error;
+    if (!backend_->read(doc, error)) {
+        log("reminders: cannot read " + backend_->describe() + ": " + error);
+        return false;
+    }
+    if (doc.empty()) return true;
+    if (!fromDocument(doc, scheduled_, error)) {
+        scheduled_.clear();
+        const std::string moved = backend_->setAside(error);
+        log("reminders: " + backend_->describe() + " is damaged (" + error + "); set aside as " + moved +
+            ", starting with none");
+    }
+    return true;
+}
+
+int LocalNotifications::schedule(const NotificationRequest& request) {
+    ScheduledNotification n;
+    n.request = request;
+    n.dueUtc = utcNow() + std::max<std::int64_t>(request.Delay, 0);
+    scheduled_.push_back(std::move(n));
+    save();
+    return request.Id;
+}
+
+int LocalNotifications::deliverDue() {
+    if (scheduled_.empty()) return 0;
+    const std::int64_t now = utcNow();
+    std::vector<ScheduledNotification> due;
+    std::vector<ScheduledNotification> later;
+    for (auto& n : scheduled_) (n.dueUtc <= now ? due : later).push_back(n);
+    if (due.empty()) return 0;
+    // The list is written without them before anyone hears of them, so a listener that
+    // schedules again is kept and none is delivered twice.
+    scheduled_ = std::move(later);
+    save();
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+    for (const auto& n : due) {
+        log("Notification: " + n.request.Title + ": " + n.request.Message);
+        delivered.raise(n);
+    }
+    return static_cast<int>(due.size());
+}
+
+void LocalNotifications::save() {
+    std::string error;
+    if (!backend_->write(toDocument(scheduled_), error))
+        log("reminders: cannot write " + backend_->describe() + ": " + error);
+}
+
+std::string LocalNotifications::toDocument(const std::vector<ScheduledNotification>& list) {
+    json items = json::array();
+    for (const auto& n : list) {
+        const NotificationRequest& r = n.request;
+        items.push_back({{"id", r.Id},
+                         {"due", utcText(n.dueUtc)},
+                         {"delay", r.Delay},
+                         {"title", r.Title},
+                         {"message", r.Message},
+                         {"ticker", r.Ticker},
+                         {"sound", r.Sound},
+                         {"vibrate", r.Vibrate},
+                         {"light", r.Light},
+                         {"smallIcon", r.SmallIcon},
+                         {"smallIconColor",
+                          {r.SmallIconColor.r, r.SmallIconColor.g, r.SmallIconColor.b, r.SmallIconColor.a}},
+                         {"largeIcon", r.LargeIcon}});
+    }
+    return json{{"version", kVersion}, {"scheduled", items}}.dump(1);
+}
+
+bool LocalNotifications::fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out,
+                                      std::string& error) {
+    json j = json::parse(doc, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    if (!j.contains("version") || j["version"] != kVersion) {
+        error = "not version " + std::to_string(kVersion);
+        return false;
+    }
+    if (!j.contains("scheduled") || !j["scheduled"].is_array()) {
+        error = "no \"scheduled\" list";
+        return false;
+    }
+    std::vector<ScheduledNotification> list;
+    std::size_t index = 0;
+    for (const json& item : j["scheduled"]) {
+        const std::string where = "scheduled[" + std::to_string(index++) + "]";
+        try {
+            ScheduledNotification n;
+            NotificationRequest& r = n.request;
+            r.Id = item.at("id").get<int>();
+            r.Delay = item.at("delay").get<std::int64_t>();
+            r.Title = item.at("title").get<std::string>();
+            r.Message = item.at("message").get<std::string>();
+            r.Ticker = item.value("ticker", std::string());
+            r.Sound = item.value("sound", true);
+            r.Vibrate = item.value("vibrate", true);
+            r.Light = item.value("light", true);
+            r.SmallIcon = item.value("smallIcon", std::string());
+            r.LargeIcon = item.value("largeIcon", std::string());
+            if (item.contains("smallIconColor")) {
+                const auto c = item.at("smallIconColor").get<std::vector<float>>();
+                if (c.size() != 4) throw std::runtime_error("smallIconColor needs four channels");
+                r.SmallIconColor = {c[0], c[1], c[2], c[3]};
+            }
+            std::string due = item.at("due").get<std::string>();
+            DateTime t;
+            if (due.size() != 20 || due.back() != 'Z' || !DateTime::parse(due.substr(0, 19), t))
+                throw std::runtime_error("due must read YYYY-MM-DDTHH:MM:SSZ, not \"" + due + "\"");
+            n.dueUtc = t.toSeconds();
+            list.push_back(std::move(n));
+        } catch (const std::exception& ex) {
+            error = where + ": " + ex.what();
+            return false;
+        }
+    }
+    out = std::move(list);
+    return true;
+}
+
+}  // namespace host
