@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "economy/MoneyText.h"
 #include "economy/T_Money.h"
 #include "host/Log.h"
 #include "host/Object.h"
@@ -105,7 +106,7 @@ void T_Shop::buy(ItemType type) {
         if (tMoney->showOfferWindow) tMoney->showOfferWindow->setActive(true);
         return;
     }
-    tMoney->totalMoney -= price;
+    tMoney->totalMoney = addMoney(tMoney->totalMoney, -price);
     tMoney->UpdateDisplay();
     host::PrefStore& prefs = world().services().prefs();
     prefs.setInt(tMoney->totalMoneyKey, tMoney->totalMoney);
