@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/physics/World.h"
@@ -105,19 +106,23 @@ void build(City& city, int count) {
     for (int i = 0; i < 50; ++i) w.step(0.02f);
 }
 
+void stepCity(City& city) {
+    // Everyone turns back every two seconds so the block keeps its density.
+    if (city.steps % 100 == 0) {
+        float sign = (city.steps / 100) % 2 == 0 ? -1.0f : 1.0f;
+        for (size_t i = 0; i < city.movers.size(); ++i) {
+            city.world.setVelocity(city.movers[i], city.cruise[i].x * sign, city.cruise[i].z * sign);
+        }
+    }
+    city.world.step(0.02f);
+    ++city.steps;
+}
+
 void PhysicsStep(benchmark::State& state) {
     City city;
     build(city, int(state.range(0)));
     for (auto _ : state) {
-        // Everyone turns back every two seconds so the block keeps its density.
-        if (city.steps % 100 == 0) {
-            float sign = (city.steps / 100) % 2 == 0 ? -1.0f : 1.0f;
-            for (size_t i = 0; i < city.movers.size(); ++i) {
-                city.world.setVelocity(city.movers[i], city.cruise[i].x * sign, city.cruise[i].z * sign);
-            }
-        }
-        city.world.step(0.02f);
-        ++city.steps;
+        stepCity(city);
         benchmark::DoNotOptimize(city.world.triggerEvents().data());
     }
     state.counters["bodies"] = double(state.range(0));
@@ -130,5 +135,22 @@ void PhysicsStep(benchmark::State& state) {
 // time the sizes at different ages. Each size is timed over the same steps after the same
 // settling.
 BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 bodies as ten separate blocks of 1,000, each stepped in turn: the same work
+// with a working set that stays in a core's own cache. The gap to PhysicsStep/10000 is what the
+// large world pays for missing it.
+void TenSeparateBlocks(benchmark::State& state) {
+    std::vector<std::unique_ptr<City>> blocks;
+    for (int i = 0; i < 10; ++i) {
+        blocks.push_back(std::make_unique<City>());
+        build(*blocks.back(), 1000);
+    }
+    for (auto _ : state) {
+        for (auto& block : blocks) stepCity(*block);
+        benchmark::DoNotOptimize(blocks.back()->world.triggerEvents().data());
+    }
+    state.counters["bodies"] = 10000;
+}
+BENCHMARK(TenSeparateBlocks)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

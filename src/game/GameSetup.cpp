@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "ads/AdsRegistration.h"
+#include "cameras/CameraAssets.h"
+#include "cameras/CamerasRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
@@ -17,6 +19,7 @@
 #include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "settings/SettingsRegistration.h"
 #include "platform/headless/LocalFiles.h"
 
 #ifndef TRUCKGAME_SOURCE_DIR
@@ -35,6 +38,8 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerGarage(registry);
+    registerCameras(registry);
+    registerSettings(registry);
     registerEquipment(registry);
     registerAds(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
@@ -55,6 +60,8 @@ void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
     addGarageMaterials(engine.assets);
+    addMirrorAssets(engine.assets);
+    addSettingsAssets(engine.assets);
     addPictures(engine.assets);
 }
 

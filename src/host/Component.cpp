@@ -23,6 +23,11 @@ void registerSubscription(Component* owner, Subscription subscription) {
     owner->subscriptions_.push_back(std::move(subscription));
 }
 
+int Component::nextInstanceId() {
+    static int next = 0;
+    return ++next;
+}
+
 Component::~Component() {
     for (auto& s : subscriptions_) s.cancel();
 }

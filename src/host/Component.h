@@ -52,6 +52,8 @@ public:
 
     // "Type on path/to/object", for log lines and errors.
     std::string describe() const;
+    // Unique among the components of this run; names objects made on its behalf.
+    int instanceId() const { return instanceId_; }
 
     // Lifecycle, in the order the host calls them.
     virtual void awake() {}      // when its object is first shown in the hierarchy
@@ -97,6 +99,8 @@ private:
     bool startQueued_ = false;
     bool gone_ = false;  // destruction calls delivered; memory goes with the next sweep
     std::vector<Subscription> subscriptions_;
+    int instanceId_ = nextInstanceId();
+    static int nextInstanceId();
 };
 
 // A call still inherited from Component is not overridden; any other class's is.

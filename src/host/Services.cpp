@@ -197,6 +197,7 @@ GraphicsSettings::GraphicsSettings()
 void GraphicsSettings::setQualityLevel(int level, bool applyExpensiveChanges) {
     quality_ = clamp(level, 0, static_cast<int>(qualityNames_.size()) - 1);
     lastExpensive_ = applyExpensiveChanges;
+    if (applyExpensiveChanges) expensive_ = quality_;
 }
 
 FileService& Services::files() const {

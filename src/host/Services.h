@@ -105,12 +105,18 @@ public:
     // Levels outside the list are clamped to it.
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     bool lastChangeExpensive() const { return lastExpensive_; }
+    // The level whose expensive settings (anti-aliasing) are in force: the last level set
+    // with expensive changes applied.
+    int expensiveLevel() const { return expensive_; }
     int pixelLightCount = 4;
     float cameraAspect = 16.0f / 9.0f;
+    // The share of the output's resolution the scene is drawn at (the resolution entry).
+    float resolutionScale = 1;
 
 private:
     std::vector<std::string> qualityNames_;
     int quality_ = 3;
+    int expensive_ = 3;
     bool lastExpensive_ = false;
 };
 

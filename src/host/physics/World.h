@@ -324,7 +324,7 @@ private:
     void gatherCandidates(const Aabb& box, std::vector<ColliderId>& out) const;
     bool accepts(const QueryFilter& filter, const Collider& c) const;
 
-    Proxy makeProxy(uint32_t colliderIndex, uint32_t bodyIndex, const Aabb& box) const;
+    void makeProxy(Proxy& out, uint32_t colliderIndex, uint32_t bodyIndex, const Aabb& box) const;
     // Whether the broadphase hands the pair on: boxes and heights overlap, different bodies,
     // not two triggers, and two solids only when one of them is dynamic.
     static bool pairWanted(const Proxy& a, const Proxy& b) {

@@ -5,6 +5,9 @@
 #include "host/render/Light.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/RenderSettings.h"
+#include "host/render/RainEffect.h"
+#include "host/render/ScreenEffects.h"
+#include "host/render/Skybox.h"
 #include "host/render/Texture.h"
 
 namespace host {
@@ -42,6 +45,20 @@ void registerRender(Registry& registry) {
         .field("cullingMask", &Camera::cullingMask)
         .field("targetTexture", &Camera::targetTexture)
         .field("depth", &Camera::depth);
+
+    registry.add<Skybox>().field("material", &Skybox::material);
+    registry.add<SunShafts>().field("intensity", &SunShafts::intensity);
+    registry.add<ColorGrading>().field("blend", &ColorGrading::blend);
+    registry.add<RainEffect>()
+        .field("drops", &RainEffect::drops)
+        .field("radius", &RainEffect::radius)
+        .field("height", &RainEffect::height)
+        .field("speed", &RainEffect::speed)
+        .field("length", &RainEffect::length)
+        .field("color", &RainEffect::color)
+        .field("darken", &RainEffect::darken)
+        .field("fogDensity", &RainEffect::fogDensity)
+        .field("fogColor", &RainEffect::fogColor);
 
     registry.add<Light>()
         .enumField("lightType", &Light::type, kLightType)

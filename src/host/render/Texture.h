@@ -36,6 +36,9 @@ public:
 
     using Texture::Texture;
     int depthBits = 24;  // 0: no depth buffer
+    bool isPowerOfTwo = false;
+    // Marks for the host's object list (52: not saved with the scene, not unloaded).
+    int hideFlags = 0;
     bool isRenderTarget() const override { return true; }
 };
 

@@ -16,6 +16,10 @@
 #include "host/render/Light.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
+#include "host/render/Quality.h"
+#include "host/render/RainEffect.h"
+#include "host/render/ScreenEffects.h"
+#include "host/render/Skybox.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/Texture.h"
@@ -160,6 +164,8 @@ struct Renderer::Item {
     const host::Texture* emissionMap = nullptr;
     bool transparent = false;
     bool mirrored = false;
+    bool reflective = false;  // shows its material's "_ReflectionTex" where it lands on the screen
+    bool callbacks = false;   // carries a component that wants to know before it is drawn
     Vec3 centre, extents;
     float data[kInstanceFloats] = {};
 
@@ -175,6 +181,11 @@ struct Renderer::Frame {
     int fogMode = 0;
     float fogDensity = 0, fogStart = 0, fogEnd = 0;
     Color fogColor;
+    const host::Light* sun = nullptr;
+    std::vector<const host::Light*> pointLights;
+    std::vector<const host::RainEffect*> rain;
+    host::QualityProfile quality;
+    int pixelLightCount = 4;
 };
 
 int Renderer::Program::operator[](const char* name) const {
@@ -207,12 +218,20 @@ Renderer::Renderer(std::string fontFolder)
     : fonts_(std::move(fontFolder)), atlas_(kAtlasSize), painter_(fonts_, atlas_), frame_(std::make_unique<Frame>()) {
     scene_ = makeProgram(shaders::kSceneVertex, shaders::kSceneFragment,
                          {"u_viewProj", "u_mainTex", "u_emissionMap", "u_lightDir", "u_lightColor", "u_ambient",
-                          "u_cameraPos", "u_fogMode", "u_fogParams", "u_fogColor", "u_opaque"});
+                          "u_cameraPos", "u_fogMode", "u_fogParams", "u_fogColor", "u_opaque", "u_shadowMap",
+                          "u_shadowMatrix", "u_shadowOn", "u_shadowTexel", "u_pointCount", "u_pointPos",
+                          "u_pointColor"});
+    depth_ = makeProgram(shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"});
+    post_ = makeProgram(shaders::kPostVertex, shaders::kPostFragment,
+                        {"u_scene", "u_shafts", "u_sun", "u_sunColor", "u_grade"});
     sky_ = makeProgram(shaders::kSkyVertex, shaders::kSkyFragment, {"u_invViewProj", "u_skyTint", "u_groundColor"});
     flatProgram_ = makeProgram(shaders::kFlatVertex, shaders::kFlatFragment, {"u_transform", "u_texture", "u_coverage"});
     glUseProgram(scene_.id);
     glUniform1i(scene_["u_mainTex"], 0);
     glUniform1i(scene_["u_emissionMap"], 1);
+    glUniform1i(scene_["u_shadowMap"], 2);
+    glUseProgram(post_.id);
+    glUniform1i(post_["u_scene"], 0);
     glUseProgram(flatProgram_.id);
     glUniform1i(flatProgram_["u_texture"], 0);
 
@@ -278,6 +297,12 @@ Renderer::~Renderer() {
     glDeleteProgram(scene_.id);
     glDeleteProgram(sky_.id);
     glDeleteProgram(flatProgram_.id);
+    glDeleteProgram(depth_.id);
+    glDeleteProgram(post_.id);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (rainVbo_) glDeleteBuffers(1, &rainVbo_);
+    multisampled(0, 0, 0);
 }
 
 void Renderer::attach(host::Engine& engine) {
@@ -455,10 +480,35 @@ void Renderer::collect(host::World& world) {
                 sun = l;
                 break;
             }
+    f.sun = sun;
+    try {
+        const host::GraphicsSettings& g = world.services().graphics;
+        f.quality = host::qualityProfile(g.qualityLevel());
+        f.pixelLightCount = g.pixelLightCount;
+    } catch (const std::logic_error&) {
+        // A world without services draws at the default level.
+        f.quality = host::qualityProfile(3);
+    }
+    for (const host::Light* l : world.findAll<host::Light>())
+        if (l->isActiveAndEnabled() && l->type == host::LightType::Point) f.pointLights.push_back(l);
+    for (const host::RainEffect* r : world.findAll<host::RainEffect>())
+        if (r->isActiveAndEnabled()) f.rain.push_back(r);
     if (sun) {
         const Vec3 d = host::normalized(sun->direction());
         f.lightDir = d == Vec3() ? kDefaultSunDirection : d;
         f.lightColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity};
+    }
+    // Rain greys the day: less sun, and a haze unless the scene's own fog is thicker.
+    for (const host::RainEffect* r : f.rain) {
+        const float keep = 1.0f - host::clamp01(r->darken);
+        f.lightColor = {f.lightColor.r * keep, f.lightColor.g * keep, f.lightColor.b * keep};
+        f.ambient = {f.ambient.r * (0.5f + 0.5f * keep), f.ambient.g * (0.5f + 0.5f * keep),
+                     f.ambient.b * (0.5f + 0.6f * keep)};
+        if (f.fogMode == 0 || f.fogMode == 3) {
+            f.fogMode = 3;
+            f.fogDensity = std::max(f.fogDensity, r->fogDensity);
+            f.fogColor = r->fogColor;
+        }
     }
 
     for (host::MeshRenderer* r : world.findAll<host::MeshRenderer>()) {
@@ -467,6 +517,8 @@ void Renderer::collect(host::World& world) {
         Item it;
         it.renderer = r;
         it.mesh = meshFor(*r->mesh);
+        for (const auto& c : r->object().components())
+            if (dynamic_cast<host::WillRenderObject*>(c.get())) it.callbacks = true;
         const Mat4 model = r->object().localToWorld();
         const Color color = m ? m->color : kMissingMaterial;
         Color emission(0, 0, 0, 0);
@@ -480,7 +532,8 @@ void Renderer::collect(host::World& world) {
                     emission = Color::white();
             }
         }
-        it.transparent = color.a < 0.999f;
+        it.reflective = m && m->shader == "Mirror";
+        it.transparent = color.a < 0.999f && !it.reflective;
         it.mirrored = determinant3(model) < 0;
         const host::Bounds local = r->mesh->localBounds();
         it.centre = model.transformPoint(local.center);
@@ -489,7 +542,8 @@ void Renderer::collect(host::World& world) {
                       std::fabs(model.at(1, 0)) * e.x + std::fabs(model.at(1, 1)) * e.y + std::fabs(model.at(1, 2)) * e.z,
                       std::fabs(model.at(2, 0)) * e.x + std::fabs(model.at(2, 1)) * e.y + std::fabs(model.at(2, 2)) * e.z};
         std::copy(model.m, model.m + 16, it.data);
-        const float extra[8] = {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b, 0};
+        const float extra[8] = {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b,
+                                it.reflective ? 1.0f : 0.0f};
         std::copy(extra, extra + 8, it.data + 16);
         f.items.push_back(it);
     }
@@ -505,7 +559,7 @@ void Renderer::collect(host::World& world) {
     }
 }
 
-void Renderer::drawItems(const std::vector<const Item*>& items, bool transparent, const host::Camera& camera) {
+void Renderer::drawItems(const std::vector<const Item*>& items, bool transparent, const host::Camera* camera) {
     if (items.empty()) return;
     instanceData_.resize(items.size() * kInstanceFloats);
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -513,8 +567,9 @@ void Renderer::drawItems(const std::vector<const Item*>& items, bool transparent
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                  GL_STREAM_DRAW);
-    glUniform1f(scene_["u_opaque"], transparent ? 0.0f : 1.0f);
-    const host::RenderTexture* into = camera.targetTexture;
+    // Without a camera only depth is drawn (the shadow map), with whatever program is bound.
+    if (camera) glUniform1f(scene_["u_opaque"], transparent ? 0.0f : 1.0f);
+    const host::RenderTexture* into = camera ? camera->targetTexture : nullptr;
     constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
     for (std::size_t first = 0; first < items.size();) {
         std::size_t end = first + 1;
@@ -530,14 +585,16 @@ void Renderer::drawItems(const std::vector<const Item*>& items, bool transparent
         const std::size_t base = first * kInstanceFloats * sizeof(float);
         for (unsigned a = 0; a < 6; ++a)
             glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textureFor(it.mainTex, into));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, textureFor(it.emissionMap, into));
-        glActiveTexture(GL_TEXTURE0);
+        if (camera) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, textureFor(it.mainTex, into));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, textureFor(it.emissionMap, into));
+            glActiveTexture(GL_TEXTURE0);
+        }
         // The view mirrors the engine's left-handed world into GL's right-handed one, so
         // outward faces arrive clockwise; a mirrored object turns them once more.
-        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+        glFrontFace(it.mirrored != invertCulling ? GL_CCW : GL_CW);
         const auto count = static_cast<GLsizei>(end - first);
         glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;
@@ -582,15 +639,71 @@ void Renderer::drawFlat(const FlatMesh& mesh, const float* transform, bool depth
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawCamera(const host::Camera& camera, host::RenderTexture* target) {
+void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, unsigned intoFbo, int intoWidth,
+                          int intoHeight) {
     host::RenderTexture* rt = target ? target : camera.targetTexture;
+    const Frame& f = *frame_;
+    const Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Vec3 eye = camera.cameraToWorldMatrix().transformPoint({});
+
+    Plane planes[6];
+    frustumPlanes(viewProj, planes);
+    const float reach = camera.farClipPlane * f.quality.drawDistance;
+    std::vector<const Item*> visible;
+    for (const Item& it : f.items) {
+        if (!camera.draws(*it.renderer) || outsideFrustum(planes, it.centre, it.extents)) continue;
+        if (reach > 0 && host::length(it.centre - eye) - host::length(it.extents) > reach) continue;
+        visible.push_back(&it);
+    }
+
+    // Components that draw something of their own first (a mirror's reflection) do it now,
+    // before this camera's target is bound; each mirror's picture is taken right after its
+    // own call, as mirrors may share one material.
+    host::Camera* const outer = current_;
+    std::vector<Item> shown;
+    shown.reserve(visible.size());
+    for (const Item*& it : visible) {
+        if (it->callbacks) {
+            for (const auto& c : it->renderer->object().components()) {
+                auto* cb = dynamic_cast<host::WillRenderObject*>(c.get());
+                if (!cb || !c->isActiveAndEnabled()) continue;
+                current_ = &camera;
+                cb->onWillRenderObject();
+            }
+        }
+        if (it->reflective) {
+            const host::Material* m = it->renderer->drawnMaterials()[0];
+            const host::Material* shared = it->renderer->sharedMaterial();
+            const host::Texture* picture = m ? m->getTexture("_ReflectionTex") : nullptr;
+            if (!picture && shared) picture = shared->getTexture("_ReflectionTex");
+            shown.push_back(*it);
+            shown.back().mainTex = picture;
+            if (!picture) {
+                // No reflection drawn (the lowest quality level): plain dark glass.
+                Item& glass = shown.back();
+                glass.reflective = false;
+                glass.data[23] = 0;
+                for (int c = 16; c < 19; ++c) glass.data[c] *= 0.25f;
+            }
+            it = &shown.back();
+        }
+    }
+    current_ = &camera;
+
     int w = outWidth_, h = outHeight_;
     if (rt) {
         RenderTarget* t = targetFor(*rt);
-        if (!t) return;
+        if (!t) {
+            current_ = outer;
+            return;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer());
         w = t->width();
         h = t->height();
+    } else if (intoWidth > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, intoFbo);
+        w = intoWidth;
+        h = intoHeight;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
     }
@@ -598,13 +711,15 @@ void Renderer::drawCamera(const host::Camera& camera, host::RenderTexture* targe
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    const Frame& f = *frame_;
-    const Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
 
+    // A camera's own sky box, while switched on, stands in for the scene's.
+    const host::Material* sky = f.sky;
+    if (const auto* own = camera.object().get<host::Skybox>(); own && own->enabled() && own->material)
+        sky = own->material;
     bool drawSky = false;
     switch (camera.clearFlags) {
         case host::CameraClear::Skybox:
-            if (f.sky) {
+            if (sky) {
                 drawSky = true;
                 glClear(GL_DEPTH_BUFFER_BIT);
                 break;
@@ -628,7 +743,7 @@ void Renderer::drawCamera(const host::Camera& camera, host::RenderTexture* targe
         glUseProgram(sky_.id);
         const Mat4 inv = host::inverse(viewProj);
         glUniformMatrix4fv(sky_["u_invViewProj"], 1, GL_FALSE, inv.m);
-        const Color top = f.sky->getColor("_SkyTint"), ground = f.sky->getColor("_GroundColor");
+        const Color top = sky->getColor("_SkyTint"), ground = sky->getColor("_GroundColor");
         glUniform4f(sky_["u_skyTint"], top.r, top.g, top.b, top.a);
         glUniform4f(sky_["u_groundColor"], ground.r, ground.g, ground.b, ground.a);
         glBindVertexArray(skyVao_);
@@ -638,18 +753,29 @@ void Renderer::drawCamera(const host::Camera& camera, host::RenderTexture* targe
         ++stats_.triangles;
     }
 
-    Plane planes[6];
-    frustumPlanes(viewProj, planes);
     std::vector<const Item*> opaque, transparent;
-    for (const Item& it : f.items) {
-        if (!camera.draws(*it.renderer) || outsideFrustum(planes, it.centre, it.extents)) continue;
-        (it.transparent ? transparent : opaque).push_back(&it);
-    }
+    for (const Item* it : visible) (it->transparent ? transparent : opaque).push_back(it);
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->key() < b->key(); });
-    const Vec3 eye = camera.cameraToWorldMatrix().transformPoint({});
     std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
         return host::lengthSquared(a->centre - eye) > host::lengthSquared(b->centre - eye);
     });
+
+    // The point lights nearest in effect to the viewer, as many as the settings allow.
+    const int allowed = std::min({f.pixelLightCount, f.quality.pixelLights, 4});
+    std::vector<const host::Light*> lights = f.pointLights;
+    std::stable_sort(lights.begin(), lights.end(), [&](const host::Light* a, const host::Light* b) {
+        return host::lengthSquared(a->object().position() - eye) < host::lengthSquared(b->object().position() - eye);
+    });
+    const int pointCount = std::max(0, std::min(allowed, static_cast<int>(lights.size())));
+    float pointPos[16] = {}, pointColor[12] = {};
+    for (int i = 0; i < pointCount; ++i) {
+        const Vec3 p = lights[static_cast<std::size_t>(i)]->object().position();
+        const host::Light& l = *lights[static_cast<std::size_t>(i)];
+        const float v[4] = {p.x, p.y, p.z, std::max(l.range, 0.01f)};
+        std::copy(v, v + 4, pointPos + i * 4);
+        const float c[3] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
+        std::copy(c, c + 3, pointColor + i * 3);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -664,31 +790,58 @@ void Renderer::drawCamera(const host::Camera& camera, host::RenderTexture* targe
     glUniform1i(scene_["u_fogMode"], f.fogMode);
     glUniform3f(scene_["u_fogParams"], f.fogDensity, f.fogStart, f.fogEnd);
     glUniform3f(scene_["u_fogColor"], f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform1i(scene_["u_pointCount"], pointCount);
+    glUniform4fv(scene_["u_pointPos"], 4, pointPos);
+    glUniform3fv(scene_["u_pointColor"], 4, pointColor);
+    glUniform1f(scene_["u_shadowOn"], shadowsOn_ ? 1.0f : 0.0f);
+    glUniformMatrix4fv(scene_["u_shadowMatrix"], 1, GL_FALSE, shadowMatrix_.m);
+    glUniform1f(scene_["u_shadowTexel"], shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(meshVao_);
-    drawItems(opaque, false, camera);
+    drawItems(opaque, false, &camera);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(transparent, true, camera);
+        drawItems(transparent, true, &camera);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
     drawFlat(texts_, viewProj.m, true);
+    drawRain(camera, viewProj);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 
     if (rt && readBackRenderTextures) {
         if (RenderTarget* t = targetFor(*rt)) rt->pixels = t->read();
     }
+    current_ = outer;
 }
 
 void Renderer::renderCamera(host::Camera& camera, host::RenderTexture* target) {
     collect(camera.world());
     drawCamera(camera, target);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+}
+
+void Renderer::renderNow(host::Camera& camera) {
+    // Inside a frame the items collected for it are drawn again; collecting anew would pull
+    // them from under the camera that asked.
+    if (drawing_) {
+        drawCamera(camera, nullptr);
+        return;
+    }
+    renderCamera(camera);
+}
+
+void Renderer::forget(const host::Texture* texture) {
+    if (!texture) return;
+    invalidate(texture);
+    targets_.erase(static_cast<const host::RenderTexture*>(texture));
 }
 
 void Renderer::drawUi(host::World& world) {
@@ -726,27 +879,288 @@ void Renderer::drawUi(host::World& world) {
 
 void Renderer::render(host::World& world) {
     stats_ = {};
+    drawing_ = true;
     collect(world);
     std::vector<host::Camera*> onScreen;
-    for (host::Camera* c : host::Camera::allCameras(world)) {
-        if (c->targetTexture)
-            drawCamera(*c, nullptr);
-        else
+    std::vector<host::Camera*> cameras = host::Camera::allCameras(world);
+    host::Camera* viewer = host::Camera::main(world);
+    for (host::Camera* c : cameras)
+        if (!c->targetTexture) {
             onScreen.push_back(c);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
-    glViewport(0, 0, outWidth_, outHeight_);
-    if (onScreen.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (host::Camera* c : onScreen) drawCamera(*c, nullptr);
+            if (!viewer) viewer = c;
+        }
+    drawShadowMap(viewer ? viewer : (cameras.empty() ? nullptr : cameras.front()));
+    for (host::Camera* c : cameras)
+        if (c->targetTexture) drawCamera(*c, nullptr);
+    drawScreenCameras(world, onScreen);
     drawUi(world);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    drawing_ = false;
     // Hand the frame to the driver now: drawn off screen there is no buffer swap to do it,
     // and every buffer re-filled this frame would stay queued (and held) until one.
     glFlush();
     last_ = stats_;
+}
+
+// --- sun shadows, rain and the screen effects ---------------------------------------------
+
+void Renderer::drawShadowMap(const host::Camera* viewer) {
+    shadowsOn_ = false;
+    const Frame& f = *frame_;
+    const int size = f.quality.shadowMapSize;
+    if (!viewer || !f.sun || !f.sun->shadows || size <= 0) return;
+    if (shadowSize_ != size || !shadowFbo_) {
+        if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+        shadowSize_ = complete ? size : 0;
+        if (!complete) return;
+    }
+
+    // One square of ground ahead of the viewer, seen from the sun.
+    constexpr float kHalfSize = 42, kAhead = 16, kBack = 150;
+    const Mat4 toWorld = viewer->cameraToWorldMatrix();
+    const Vec3 eye = toWorld.transformPoint({});
+    Vec3 ahead = toWorld.transformDirection({0, 0, -1});
+    ahead.y = 0;
+    ahead = host::lengthSquared(ahead) > 1e-6f ? host::normalized(ahead) : Vec3(0, 0, 1);
+    const Vec3 focus{eye.x + ahead.x * kAhead, 0, eye.z + ahead.z * kAhead};
+    const Vec3 d = f.lightDir;
+    const Vec3 up = std::fabs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = Mat4::lookAtView(focus - d * kBack, focus, up);
+    const Mat4 lightViewProj = Mat4::orthographic(kHalfSize, 1, 1, kBack * 2) * view;
+
+    std::vector<const Item*> casters;
+    Plane planes[6];
+    frustumPlanes(lightViewProj, planes);
+    for (const Item& it : f.items)
+        if (it.renderer->castShadows && !it.transparent && !it.reflective &&
+            !outsideFrustum(planes, it.centre, it.extents))
+            casters.push_back(&it);
+    std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) { return a->key() < b->key(); });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_["u_viewProj"], 1, GL_FALSE, lightViewProj.m);
+    glBindVertexArray(meshVao_);
+    drawItems(casters, false, nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    shadowMatrix_ = lightViewProj;
+    shadowsOn_ = true;
+}
+
+namespace {
+
+// A repeatable number in [0, 1) for drop `i`, stream `k`.
+float dropHash(unsigned i, unsigned k) {
+    unsigned h = i * 747796405u + k * 2891336453u + 12345u;
+    h ^= h >> 16;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    h *= 3266489917u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffffu) / 16777216.0f;
+}
+
+float wrap01(float v) {
+    return v - std::floor(v);
+}
+
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(host::clamp01(v) * 255.0f));
+}
+
+}  // namespace
+
+void Renderer::drawRain(const host::Camera& camera, const Mat4& viewProj) {
+    const Frame& f = *frame_;
+    if (f.rain.empty()) return;
+    const Vec3 eye = camera.cameraToWorldMatrix().transformPoint({});
+    rain_.clear();
+    for (const host::RainEffect* r : f.rain) {
+        const int count = std::clamp(r->drops, 0, host::RainEffect::kMaxDrops);
+        const float span = std::max(r->radius, 1.0f) * 2, height = std::max(r->height, 1.0f);
+        // Game time: the drops hang in the air while the game is paused.
+        const auto t = static_cast<float>(std::fmod(r->world().time().time(), 3600.0));
+        const std::uint8_t cr = byte(r->color.r), cg = byte(r->color.g), cb = byte(r->color.b), ca = byte(r->color.a);
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<unsigned>(i);
+            // Drops stay put in the world and wrap round the viewer as it moves.
+            const float x = eye.x + (wrap01(dropHash(n, 1) - eye.x / span) - 0.5f) * span;
+            const float z = eye.z + (wrap01(dropHash(n, 2) - eye.z / span) - 0.5f) * span;
+            const float fall = wrap01(dropHash(n, 3) + t * r->speed / height);
+            const float y = eye.y + height * 0.6f - fall * height;
+            rain_.push_back({x, y, z, 0, 0, cr, cg, cb, ca});
+            rain_.push_back({x + 0.04f * r->length, y + r->length, z, 0, 0, cr, cg, cb, 0});
+        }
+    }
+    if (rain_.empty()) return;
+    if (!rainVbo_) glGenBuffers(1, &rainVbo_);
+    glUseProgram(flatProgram_.id);
+    glUniformMatrix4fv(flatProgram_["u_transform"], 1, GL_FALSE, viewProj.m);
+    glUniform1f(flatProgram_["u_coverage"], 0.0f);
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, rainVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rain_.size() * sizeof(FlatVertex)), rain_.data(),
+                 GL_STREAM_DRAW);
+    // The flat layout was recorded against its own buffer; point it at the drops.
+    const auto stride = static_cast<GLsizei>(sizeof(FlatVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, r)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(rain_.size()));
+    ++stats_.drawCalls;
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, r)));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+bool Renderer::multisampled(int width, int height, int samples) {
+    if (samples > 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, static_cast<int>(most));
+    }
+    if (msaaFbo_ && width == msaaWidth_ && height == msaaHeight_ && samples == msaaSamples_) return true;
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaWidth_ = msaaHeight_ = msaaSamples_ = 0;
+    if (width <= 0 || height <= 0 || samples <= 0) return false;
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    if (!complete) return multisampled(0, 0, 0);
+    msaaWidth_ = width;
+    msaaHeight_ = height;
+    msaaSamples_ = samples;
+    return true;
+}
+
+void Renderer::drawScreenCameras(host::World& world, const std::vector<host::Camera*>& cameras) {
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glViewport(0, 0, outWidth_, outHeight_);
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const Frame& f = *frame_;
+    float scale = f.quality.renderScale;
+    int samples = 0;
+    try {
+        const host::GraphicsSettings& g = world.services().graphics;
+        scale *= g.resolutionScale;
+        // Anti-aliasing is an expensive setting: it follows the last level set with those.
+        samples = host::qualityProfile(g.expensiveLevel()).antiAliasing;
+    } catch (const std::logic_error&) {
+        // No device settings: full resolution.
+    }
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    // The effects of the camera drawn last (the one on top) apply to the whole picture.
+    const host::Camera& top = *cameras.back();
+    const auto* shafts = top.object().get<host::SunShafts>();
+    const auto* grade = top.object().get<host::ColorGrading>();
+    const bool shaftsOn = shafts && shafts->isActiveAndEnabled() && f.sun;
+    const bool gradeOn = grade && grade->isActiveAndEnabled();
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(outWidth_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(outHeight_) * scale)));
+    const bool direct = (w == outWidth_ && h == outHeight_ && !shaftsOn && !gradeOn && samples <= 0) ||
+                        !scenePicture_.resize(w, h);
+    if (direct) {
+        for (host::Camera* c : cameras) drawCamera(*c, nullptr);
+        return;
+    }
+    const bool msaa = samples > 0 && multisampled(w, h, samples);
+    const unsigned into = msaa ? msaaFbo_ : scenePicture_.framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (host::Camera* c : cameras) drawCamera(*c, nullptr, into, w, h);
+    if (msaa) {
+        stats_.samples = msaaSamples_;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scenePicture_.framebuffer());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, scenePicture_.framebuffer());
+    }
+
+    // Where the sun stands on the screen, and how much of it is in view.
+    Vec3 sun{0.5f, 0.5f, 0};
+    if (shaftsOn) {
+        const Mat4 vp = top.projectionMatrix() * top.worldToCameraMatrix();
+        const Vec3 eye = top.cameraToWorldMatrix().transformPoint({});
+        const Vec3 far = eye - f.lightDir * 1000.0f;
+        const host::Vec4 clip = vp * host::Vec4(far, 1);
+        if (clip.w > 0) {
+            sun.x = clip.x / clip.w * 0.5f + 0.5f;
+            sun.y = clip.y / clip.w * 0.5f + 0.5f;
+            const float off = std::max(std::fabs(sun.x - 0.5f), std::fabs(sun.y - 0.5f));
+            sun.z = host::clamp01(1.6f - off * 2.0f) * host::clamp01(shafts->intensity);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glViewport(0, 0, outWidth_, outHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(post_.id);
+    glUniform1f(post_["u_shafts"], shaftsOn ? 1.0f : 0.0f);
+    glUniform3f(post_["u_sun"], sun.x, sun.y, sun.z);
+    glUniform3f(post_["u_sunColor"], f.lightColor.r, f.lightColor.g, f.lightColor.b);
+    glUniform1f(post_["u_grade"], gradeOn && grade->blend > 0 ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scenePicture_.colorTexture());
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "host/Color.h"
 #include "host/Math.h"
 #include "host/World.h"
+#include "host/render/RenderSystem.h"
 #include "platform/render/Font.h"
 #include "platform/render/Painter.h"
 
@@ -33,6 +34,7 @@ struct RenderStats {
     long long triangles = 0;
     int meshes = 0;  // mesh renderers drawn, summed over the cameras
     int cameras = 0;
+    int samples = 0;  // anti-aliasing samples a pixel of the screen cameras' picture
 };
 
 // A framebuffer object with a colour texture and a depth buffer.
@@ -59,7 +61,7 @@ private:
     bool hasDepth_ = false;
 };
 
-class Renderer : public host::System {
+class Renderer : public host::RenderSystem {
 public:
     // Needs the GL ES 3.0 context it will draw with to be current, now and whenever it draws.
     explicit Renderer(std::string fontFolder = FontLibrary::defaultFolder());
@@ -96,6 +98,9 @@ public:
 
     // One camera, now, into `target` (its own target texture when null, else the output).
     void renderCamera(host::Camera& camera, host::RenderTexture* target = nullptr);
+    // A camera drawn on demand while the frame is drawn (a mirror's reflection), or alone.
+    void renderNow(host::Camera& camera) override;
+    void forget(const host::Texture* texture) override;
 
     // Copies the render texture's last drawing into its pixels (RGBA8, bottom row first).
     bool readBack(host::RenderTexture& texture);
@@ -124,8 +129,12 @@ private:
     };
 
     void collect(host::World& world);
-    void drawCamera(const host::Camera& camera, host::RenderTexture* target);
-    void drawItems(const std::vector<const Item*>& items, bool transparent, const host::Camera& camera);
+    void drawCamera(host::Camera& camera, host::RenderTexture* target, unsigned intoFbo = 0, int intoWidth = 0,
+                    int intoHeight = 0);
+    void drawItems(const std::vector<const Item*>& items, bool transparent, const host::Camera* camera);
+    void drawShadowMap(const host::Camera* viewer);
+    void drawRain(const host::Camera& camera, const host::Mat4& viewProj);
+    void drawScreenCameras(host::World& world, const std::vector<host::Camera*>& cameras);
     void drawFlat(const FlatMesh& mesh, const float* transform, bool depthTest);
     void drawUi(host::World& world);
     GpuMesh* meshFor(const host::Mesh& mesh);
@@ -146,7 +155,20 @@ private:
     unsigned atlasTexture_ = 0, whiteTexture_ = 0;
     unsigned meshVao_ = 0, flatVao_ = 0, skyVao_ = 0;
     unsigned instanceVbo_ = 0, flatVbo_ = 0, textVbo_ = 0, skyVbo_ = 0;
-    Program scene_, sky_, flatProgram_;
+    Program scene_, sky_, flatProgram_, depth_, post_;
+    // The sun's shadow map and the picture before the screen effects.
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    bool shadowsOn_ = false;
+    host::Mat4 shadowMatrix_;
+    RenderTarget scenePicture_;
+    // The multisampled picture the screen cameras draw into while anti-aliasing is on.
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+    bool multisampled(int width, int height, int samples);
+    unsigned rainVbo_ = 0;
+    std::vector<FlatVertex> rain_;
+    bool drawing_ = false;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::unordered_map<const host::Mesh*, std::pair<std::string, GpuMesh*>> meshKeys_;
     std::unordered_map<const host::Texture*, GpuTexture> textures_;

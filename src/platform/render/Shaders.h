@@ -12,13 +12,17 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
-layout(location = 8) in vec4 a_emission;
+layout(location = 8) in vec4 a_emission;  // w: 1 for a mirror showing its reflection
 uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_emission;
 out vec3 v_world;
+out vec4 v_clip;
+out vec4 v_shadow;
+out float v_reflective;
 void main() {
     mat4 m = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = m * vec4(a_position, 1.0);
@@ -28,15 +32,20 @@ void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_emission = a_emission.rgb;
+    v_reflective = a_emission.w;
     v_world = world.xyz;
+    v_shadow = u_shadowMatrix * world;
     gl_Position = u_viewProj * world;
+    v_clip = gl_Position;
 }
 )";
 
 inline constexpr const char* kSceneFragment = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 uniform sampler2D u_mainTex;
 uniform sampler2D u_emissionMap;
+uniform sampler2DShadow u_shadowMap;
 uniform vec3 u_lightDir;     // the way the light shines
 uniform vec3 u_lightColor;   // colour times intensity
 uniform vec3 u_ambient;
@@ -45,17 +54,54 @@ uniform int u_fogMode;       // 0 none, 1 linear, 2 exponential, 3 exponential s
 uniform vec3 u_fogParams;    // density, start, end
 uniform vec3 u_fogColor;
 uniform float u_opaque;      // 1 writes full alpha
+uniform float u_shadowOn;    // 1 while the sun casts shadows
+uniform float u_shadowTexel; // one texel of the shadow map in its uv units
+uniform int u_pointCount;    // per-pixel point lights, at most 4
+uniform vec4 u_pointPos[4];  // xyz position, w range
+uniform vec3 u_pointColor[4];
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_emission;
 in vec3 v_world;
+in vec4 v_clip;
+in vec4 v_shadow;
+in float v_reflective;
 out vec4 o_color;
+
+float sunVisibility(float lambert) {
+    if (u_shadowOn < 0.5) return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, lambert);
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * u_shadowTexel;
+        lit += texture(u_shadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return lit * 0.25;
+}
+
 void main() {
+    if (v_reflective > 0.5) {
+        // A mirror shows its reflection where the fragment lands on the screen: points on
+        // the mirror plane stand at the same place in the view and in its reflection.
+        vec2 screen = v_clip.xy / v_clip.w * 0.5 + 0.5;
+        o_color = vec4(texture(u_mainTex, screen).rgb * v_color.rgb, 1.0);
+        return;
+    }
     vec4 base = v_color * texture(u_mainTex, v_uv);
     vec3 n = normalize(v_normal);
     float lambert = max(dot(n, -u_lightDir), 0.0);
-    vec3 c = base.rgb * (u_ambient + u_lightColor * lambert);
+    vec3 light = u_ambient + u_lightColor * lambert * sunVisibility(lambert);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_pointCount) break;
+        vec3 toLight = u_pointPos[i].xyz - v_world;
+        float d = length(toLight);
+        float k = clamp(1.0 - (d * d) / (u_pointPos[i].w * u_pointPos[i].w), 0.0, 1.0);
+        light += u_pointColor[i] * k * k * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    }
+    vec3 c = base.rgb * light;
     c += v_emission * texture(u_emissionMap, v_uv).rgb;
     if (u_fogMode != 0) {
         float d = length(v_world - u_cameraPos);
@@ -72,6 +118,78 @@ void main() {
         c = mix(u_fogColor, c, clamp(visible, 0.0, 1.0));
     }
     o_color = vec4(c, mix(base.a, 1.0, u_opaque));
+}
+)";
+
+// Depth only, from the sun: the shadow map.
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_viewProj;
+void main() {
+    mat4 m = mat4(a_model0, a_model1, a_model2, a_model3);
+    gl_Position = u_viewProj * (m * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() {
+    o_color = vec4(1.0);
+}
+)";
+
+// The drawn scene onto the output: scaled up from the render resolution, with the sun
+// shafts and the colour grade when they are on.
+inline constexpr const char* kPostVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_ndc;
+out vec2 v_uv;
+void main() {
+    v_uv = a_ndc * 0.5 + 0.5;
+    gl_Position = vec4(a_ndc, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPostFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_scene;
+uniform float u_shafts;
+uniform vec3 u_sun;          // xy: the sun on the screen (0..1), z: how much of it shows
+uniform vec3 u_sunColor;
+uniform float u_grade;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+    vec3 c = texture(u_scene, v_uv).rgb;
+    if (u_shafts > 0.5 && u_sun.z > 0.0) {
+        // Bright pixels smeared along the rays toward the sun.
+        const int kSamples = 40;
+        vec2 step = (u_sun.xy - v_uv) / float(kSamples);
+        vec2 uv = v_uv;
+        float decay = 1.0;
+        vec3 rays = vec3(0.0);
+        for (int i = 0; i < kSamples; ++i) {
+            uv += step;
+            vec3 s = texture(u_scene, clamp(uv, 0.0, 1.0)).rgb;
+            float bright = max(max(s.r, max(s.g, s.b)) - 0.62, 0.0) * 2.6;
+            rays += bright * decay;
+            decay *= 0.955;
+        }
+        c += rays / float(kSamples) * u_sunColor * u_sun.z * 1.6;
+    }
+    if (u_grade > 0.5) {
+        // A warm, contrasty grade: more saturation, an S-curve, cooler shadows.
+        float l = dot(c, vec3(0.299, 0.587, 0.114));
+        c = mix(vec3(l), c, 1.3);
+        c = clamp(c, 0.0, 1.0);
+        c = c * c * (3.0 - 2.0 * c) * 0.55 + c * 0.45;
+        c *= mix(vec3(0.92, 0.97, 1.08), vec3(1.08, 1.01, 0.9), smoothstep(0.0, 0.6, l));
+    }
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
 

@@ -20,7 +20,8 @@ TEST(PhysicsInput, NonFinitePosesVelocitiesAndShapesAreRefused) {
     d.x = 3;
     d.z = 4;
     const BodyId body = world.createBody(d);
-    ASSERT_NE(world.addCollider(body, box(1, 1)), kNoCollider);
+    const ColliderId shaped = world.addCollider(body, box(1, 1));
+    ASSERT_NE(shaped, kNoCollider);
     const BodyId other = world.createBody(BodyDesc{});
     world.addCollider(other, circle(0.5f));
 
@@ -40,6 +41,10 @@ TEST(PhysicsInput, NonFinitePosesVelocitiesAndShapesAreRefused) {
         ShapeDesc offset = circle(1);
         offset.offsetX = v;
         EXPECT_EQ(world.addCollider(body, offset), kNoCollider);
+        // Reshaping a collider in place (a moving part) follows the same rule.
+        world.setColliderShape(shaped, offset);
+        EXPECT_EQ(world.colliderDesc(shaped).offsetX, 0.0f);
+        EXPECT_EQ(world.colliderDesc(shaped).halfX, 1.0f);
         world.step(0.02f);
         const Pose p = world.pose(body);
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z) && std::isfinite(p.yaw));

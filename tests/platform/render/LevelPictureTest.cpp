@@ -2,6 +2,7 @@
 // truck has stood in the zone long enough, then green.
 #include "Stage.h"
 
+#include "cameras/CameraViews.h"
 #include "host/Object.h"
 #include "missions/ParkingManager.h"
 
@@ -23,6 +24,11 @@ TEST_F(LevelPicture, MarkerTurnsFromWhiteToGreenWhenParked) {
     host::World& world = stage.engine->world;
     // The HUD lies over the far end of the level; the marker is what is looked at here.
     world.find("Canvas")->setActive(false);
+    // The level's camera follows the truck; the marker is looked at from one fixed pose.
+    host::Object* camera = world.find("World/Camera");
+    camera->get<game::CameraViews>()->setEnabled(false);
+    camera->setPosition({0, 14, -14});
+    camera->setEulerAngles({35, 0, 0});
 
     // The near end of the spot: the truck parks over the far end and does not hide it.
     int x = 0, y = 0;

@@ -1,0 +1,95 @@
+// Narrowphase: the candidate pairs tested shape against shape, contacts made ready for the
+// solver, and collision events for contacts that begin.
+#include <algorithm>
+#include <functional>
+
+#include "host/physics/World.h"
+#include "host/physics/WorldCommon.h"
+
+namespace host::physics {
+
+using namespace detail;
+
+void World::narrowphase() {
+    contacts_.clear();
+    triggerPairs_.clear();
+    contactKeys_.clear();
+    const float margin = settings_.contactMargin;
+    for (size_t k = 0; k < pairCount_; ++k) {
+        if (k + kPrefetchAhead < pairCount_) {
+            const auto [pi, pj] = pairs_[k + kPrefetchAhead];
+            prefetch(&colliders_[proxies_[pi].collider].shape);
+            prefetch(&colliders_[proxies_[pj].collider].shape);
+        }
+        const auto [i, j] = pairs_[k];
+        const Proxy* a = &proxies_[i];
+        const Proxy* b = &proxies_[j];
+        if ((a->flags | b->flags) & kTriggerFlag) {
+            if (b->flags & kTriggerFlag) std::swap(a, b);
+            triggerPairs_.emplace_back(uint32_t(a - proxies_.data()), uint32_t(b - proxies_.data()));
+            continue;
+        }
+        if (a->id > b->id) std::swap(a, b);
+        Contact c = collide(colliders_[a->collider].shape, colliders_[b->collider].shape);
+        uint64_t key = pairKey(a->id, b->id);
+        if (c.separation < 0) {
+            SolverContact s;
+            s.key = key;
+            s.a = a->collider;
+            s.b = b->collider;
+            s.bodyA = a->body;
+            s.bodyB = b->body;
+            s.normal = c.normal;
+            s.point = c.point;
+            s.depth = -c.separation;
+            contacts_.push_back(s);
+            contactKeys_.push_back(key);
+        } else if (c.separation <= margin &&
+                   std::binary_search(prevContacts_.begin(), prevContacts_.end(), key)) {
+            contactKeys_.push_back(key);
+        }
+    }
+    // Each pair is listed once, so the keys are unique and the order is the same as any sort's.
+    radixSort(
+        contacts_, contactScratch_, [](const SolverContact& x) { return x.key; },
+        [](const SolverContact& x, const SolverContact& y) { return x.key < y.key; });
+    radixSort(
+        contactKeys_, keyScratch_, [](uint64_t k) { return k; }, std::less<uint64_t>());
+
+    for (SolverContact& s : contacts_) {
+        const Body& A = bodies_[s.bodyA];
+        const Body& B = bodies_[s.bodyB];
+        s.rA = s.point - Vec2{A.pose.x, A.pose.z};
+        s.rB = s.point - Vec2{B.pose.x, B.pose.z};
+        Vec2 t = perp(s.normal);
+        float rnA = cross(s.rA, s.normal), rnB = cross(s.rB, s.normal);
+        float rtA = cross(s.rA, t), rtB = cross(s.rB, t);
+        float kn = A.invMass + B.invMass + A.invInertia * rnA * rnA + B.invInertia * rnB * rnB;
+        float kt = A.invMass + B.invMass + A.invInertia * rtA * rtA + B.invInertia * rtB * rtB;
+        s.normalMass = kn > 0 ? 1.0f / kn : 0.0f;
+        s.tangentMass = kt > 0 ? 1.0f / kt : 0.0f;
+        if (std::binary_search(prevContacts_.begin(), prevContacts_.end(), s.key)) continue;
+        const Collider& ca = colliders_[s.a];
+        const Collider& cb = colliders_[s.b];
+        Vec2 dv = (B.vel + spin(B.angVel, s.rB)) - (A.vel + spin(A.angVel, s.rA));
+        CollisionEvent e;
+        e.a = ca.id;
+        e.b = cb.id;
+        e.bodyA = ca.body;
+        e.bodyB = cb.body;
+        e.userA = ca.desc.user;
+        e.userB = cb.desc.user;
+        e.bodyUserA = A.user;
+        e.bodyUserB = B.user;
+        e.pointX = s.point.x;
+        e.pointZ = s.point.z;
+        e.normalX = s.normal.x;
+        e.normalZ = s.normal.z;
+        e.relativeSpeed = -dot(dv, s.normal);
+        collisionEvents_.push_back(e);
+    }
+    relist(prevContacts_, contactKeys_);
+    prevContacts_.swap(contactKeys_);
+}
+
+}  // namespace host::physics

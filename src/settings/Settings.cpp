@@ -1,0 +1,95 @@
+#include "settings/Settings.h"
+
+#include "host/PrefKeys.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
+#include "host/World.h"
+#include "host/audio/AudioSource.h"
+#include "host/ui/Dropdown.h"
+#include "host/ui/Toggle.h"
+#include "settings/ScreenSettings.h"
+#include "settings/SettingsLoader.h"
+
+namespace game {
+
+namespace keys = host::keys;
+
+namespace {
+
+bool isOn(const host::Toggle* toggle) {
+    return toggle && toggle->isOn();
+}
+
+}  // namespace
+
+void Settings::start() {
+    const host::PrefStore& prefs = world().services().prefs();
+    // Ordinary changes: whatever the scene binds to the controls runs as for a player's.
+    if (AmbientSound) AmbientSound->setIsOn(prefs.getInt(keys::kAmbientSound) == kOn);
+    if (Shaft) Shaft->setIsOn(prefs.getInt(keys::kShaft) == kOn);
+    if (amplifyColor) amplifyColor->setIsOn(prefs.getInt(keys::kAmplifyColor) == kOn);
+    if (qualityDrop) qualityDrop->setValue(prefs.getInt(keys::kQuality));
+    if (resolutionDrop) resolutionDrop->setValue(prefs.getInt(keys::kResolution));
+}
+
+void Settings::Set_AmbientSound() {
+    startSequence(saveAmbient(), "ambient save");
+}
+
+void Settings::Set_Shaft() {
+    startSequence(saveToggle(Shaft, keys::kShaft), "shaft save");
+}
+
+void Settings::Set_AmplifyColor() {
+    startSequence(saveToggle(amplifyColor, keys::kAmplifyColor), "colour save");
+}
+
+host::Sequence Settings::saveAmbient() {
+    co_await host::wait::endOfFrame();
+    host::PrefStore& prefs = world().services().prefs();
+    const bool on = isOn(AmbientSound);
+    prefs.setInt(keys::kAmbientSound, on ? kOn : kOff);
+    auto* loader = world().findFirst<SettingsLoader>();
+    if (!loader || !loader->AmbiantSound) co_return;
+    if (on)
+        loader->AmbiantSound->Play();
+    else
+        loader->AmbiantSound->Stop();
+}
+
+host::Sequence Settings::saveToggle(host::Toggle* toggle, const char* key) {
+    co_await host::wait::endOfFrame();
+    world().services().prefs().setInt(key, isOn(toggle) ? kOn : kOff);
+    applyToScreen();
+}
+
+void Settings::SetQualityLevel() {
+    if (!qualityDrop) return;
+    const int level = qualityDrop->value();
+    world().services().prefs().setInt(keys::kQuality, level);
+    world().services().graphics.setQualityLevel(level, false);
+}
+
+void Settings::SetResolution() {
+    if (!resolutionDrop) return;
+    world().services().prefs().setInt(keys::kResolution, resolutionDrop->value());
+    applyToScreen();
+}
+
+void Settings::dusuk() {
+    world().services().graphics.setQualityLevel(0, true);
+}
+
+void Settings::orta() {
+    world().services().graphics.setQualityLevel(1, true);
+}
+
+void Settings::yuksek() {
+    world().services().graphics.setQualityLevel(2, true);
+}
+
+void Settings::applyToScreen() {
+    if (auto* screen = world().findFirst<ScreenSettings>()) screen->ApplyEffects();
+}
+
+}  // namespace game

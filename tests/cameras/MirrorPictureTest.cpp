@@ -1,0 +1,63 @@
+// Mirrors and quality levels as drawn by the real renderer.
+#include "host/Object.h"
+#include "host/Services.h"
+#include "platform/render/Stage.h"
+
+namespace rendertest {
+namespace {
+
+class Pictures : public GlTest {};
+
+TEST_F(Pictures, TheMirrorShowsTheBlueBoardBehindTheCamera) {
+    Stage stage(480, 270);
+    ASSERT_TRUE(stage.loadFile("scenes/test/mirror.json"));
+    stage.engine->world.find("Canvas")->setActive(false);
+    stage.run(0.1f);
+    auto blue = [](Picture::Pixel p) { return p.b > p.r + 10 && p.b > p.g + 5 && p.r < 40; };
+    const Picture with = stage.draw();
+    // The board is behind the camera: only the mirror can show it, in the middle of the glass.
+    const Box seen = boxOf(with, blue);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen.centreX(), 240, 30);
+    stage.engine->world.find("BehindCamera")->setActive(false);
+    stage.run(0.1f);
+    EXPECT_TRUE(boxOf(stage.draw(), blue).empty());
+}
+
+TEST_F(Pictures, SunShadowsOnlyAtTheHighQualityLevel) {
+    Stage stage(480, 270);
+    ASSERT_TRUE(stage.loadFile("scenes/test/mirror.json"));
+    stage.engine->world.find("Canvas")->setActive(false);
+    stage.engine->world.find("Mirror")->setActive(false);
+    // Darkest ground below the red post, where its shadow falls.
+    auto darkGrass = [](Picture::Pixel p) { return p.g > p.r + 5 && p.g < 60; };
+    stage.engine->services.graphics.setQualityLevel(4);
+    stage.run(0.1f);
+    const Picture high = stage.draw();
+    stage.engine->services.graphics.setQualityLevel(0);
+    stage.run(0.1f);
+    const Picture low = stage.draw();
+    EXPECT_FALSE(boxOf(high, darkGrass).empty());
+    EXPECT_TRUE(boxOf(low, darkGrass).empty());
+}
+
+TEST_F(Pictures, AntiAliasingComesWithTheExpensiveChangesOfTheTopLevels) {
+    Stage stage(480, 270);
+    ASSERT_TRUE(stage.loadFile("scenes/test/mirror.json"));
+    stage.engine->world.find("Canvas")->setActive(false);
+    stage.engine->world.find("Mirror")->setActive(false);
+    host::GraphicsSettings& g = stage.engine->services.graphics;
+    g.setQualityLevel(3, true);
+    g.setQualityLevel(4, false);  // anti-aliasing waits for a change that may rebuild surfaces
+    stage.draw();
+    EXPECT_EQ(stage.renderer.stats().samples, 0);
+    g.setQualityLevel(4, true);
+    stage.draw();
+    EXPECT_GT(stage.renderer.stats().samples, 1);
+    g.setQualityLevel(0, true);
+    stage.draw();
+    EXPECT_EQ(stage.renderer.stats().samples, 0);
+}
+
+}  // namespace
+}  // namespace rendertest
