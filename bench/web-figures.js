@@ -40,16 +40,18 @@ async function main() {
   try {
     const firstFrames = [], wasmReady = [];
     let frame = null;
-    for (let i = 0; i < loads; ++i) {
+    // The first loads open the game as a player does (the entry menu); the last one opens
+    // the test level for its frame time.
+    for (let i = 0; i <= loads; ++i) {
       const context = await openIncognito();
       try {
-        const game = await Game.open(context, url);
+        const game = await Game.open(context, url, { query: i === loads ? "?scene=scenes/test/parking.json" : "" });
         const t = await game.page.evaluate(() => ({
           firstFrame: window.truckgameTimes.firstFrame,
           navigation: performance.getEntriesByType("navigation")[0].startTime,
         }));
-        firstFrames.push(t.firstFrame - t.navigation);
-        if (i === loads - 1) {
+        if (i < loads) firstFrames.push(t.firstFrame - t.navigation);
+        if (i === loads) {
           // Frames of the level as the page's animation frames come, over three seconds.
           await game.page.waitForTimeout(1000);
           frame = await game.page.evaluate(() => new Promise((resolve) => {
@@ -71,7 +73,7 @@ async function main() {
         await context.close();
       }
     }
-    console.log(`navigation to first drawn frame (headless chromium, ${loads} loads): median ${median(firstFrames).toFixed(0)} ms, ` +
+    console.log(`navigation to the entry menu's first drawn frame (headless chromium, ${loads} loads): median ${median(firstFrames).toFixed(0)} ms, ` +
       `best ${Math.min(...firstFrames).toFixed(0)} ms, worst ${Math.max(...firstFrames).toFixed(0)} ms (goal: under 2000 ms)`);
     const s = wasmReady[0];
     const sorted = [...frame].sort((a, b) => a - b);

@@ -7,6 +7,7 @@
 #include "host/World.h"
 #include "host/render/Camera.h"
 #include "menus/SceneSwitch.h"
+#include "menus/StoreLinks.h"
 #include "missions/FirstRun.h"
 
 namespace game {
@@ -70,7 +71,7 @@ void MainUtility::LoadLevel(const std::string& name) {
 }
 
 void MainUtility::OpenURL(const std::string& val) {
-    world().services().application.openUrl(val);
+    openStoreLink(world(), val);
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@ public:
     void SetFalse(host::Object* target);
     void ToggleObject(host::Object* target);
     void LoadLevel(const std::string& name);
+    // An address, or the name of a store page in the game's settings ("store.rateUs").
     void OpenURL(const std::string& val);
 };
 

@@ -186,6 +186,7 @@ void registerProfile(host::Registry& registry) {
         .op("ToggleObject", &Submit::ToggleObject)
         .op("OpenURL", &Submit::OpenURL);
     registry.add<ControllSelection>()
+        .field("marks", &ControllSelection::marks)
         .op("SelectControl", &ControllSelection::SelectControl)
         .op("SetFalse", &ControllSelection::SetFalse);
 }

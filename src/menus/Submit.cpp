@@ -12,6 +12,7 @@
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 #include "menus/SceneSwitch.h"
+#include "menus/StoreLinks.h"
 
 namespace game {
 
@@ -123,11 +124,22 @@ void Submit::ToggleObject(host::Object* target) {
     toggle(target);
 }
 void Submit::OpenURL(const std::string& address) {
-    world().services().application.openUrl(address);
+    openStoreLink(world(), address);
 }
 
 void ControllSelection::SelectControl(int id) {
     world().services().prefs().setInt(host::keys::kControll, id);
+    showMarks();
+}
+
+void ControllSelection::onEnable() {
+    // The choice may have changed elsewhere (the settings of another scene) since last shown.
+    showMarks();
+}
+
+void ControllSelection::showMarks() {
+    const int chosen = world().services().prefs().getInt(host::keys::kControll);
+    for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<int>(i) == chosen);
 }
 
 void ControllSelection::SetFalse(host::Object* target) {

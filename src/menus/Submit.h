@@ -43,6 +43,7 @@ public:
     void SetTrue(host::Object* target);
     void SetFalse(host::Object* target);
     void ToggleObject(host::Object* target);
+    // An address, or the name of a store page in the game's settings ("store.rateUs").
     void OpenURL(const std::string& address);
 
     // A whole number that fits 32 bits: an optional "-" and digits, nothing else.
@@ -53,11 +54,21 @@ private:
     void showAvatar();
 };
 
+// The control choice: stores the driving-control scheme the player picks ("Controll": 0 the
+// on-screen buttons, 1 the steering wheel, 2 tilt) and marks the one chosen.
 class ControllSelection : public host::Component {
     HOST_COMPONENT(ControllSelection)
 public:
+    // By scheme number: the mark shown on the chosen scheme's button, the others hidden.
+    std::vector<host::Object*> marks;
+
     void SelectControl(int id);
     void SetFalse(host::Object* target);
+
+    void onEnable() override;
+
+private:
+    void showMarks();
 };
 
 }  // namespace game

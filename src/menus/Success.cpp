@@ -7,6 +7,7 @@
 #include "host/World.h"
 #include "host/ui/Label.h"
 #include "menus/SceneSwitch.h"
+#include "menus/StoreLinks.h"
 #include "missions/ParkingManager.h"
 
 namespace game {
@@ -83,10 +84,10 @@ void Success::kalitele() {
 }
 
 void Success::oyver() {
-    world().services().application.openUrl(rateUrl);
+    openStoreLink(world(), rateUrl.empty() ? kRateUsKey : rateUrl);
 }
 void Success::more() {
-    world().services().application.openUrl(moreUrl);
+    openStoreLink(world(), moreUrl.empty() ? kMoreGamesKey : moreUrl);
 }
 
 }  // namespace game

@@ -19,9 +19,10 @@ public:
     host::Label* LoadingTXT = nullptr;
     ParkingManager* manager = nullptr;  // found after the first frame
     std::string garageName = "Garage";
-    // The game's store page and the publisher's other games.
-    std::string rateUrl = "market://details?id=com.truckgame.truckparking";
-    std::string moreUrl = "market://search?q=pub:TruckGameStudio";
+    // The game's store page and the publisher's other games; empty takes the addresses from
+    // the game's settings ("store.rateUs", "store.moreGames").
+    std::string rateUrl;
+    std::string moreUrl;
 
     void awake() override;
 

@@ -234,10 +234,31 @@ TEST_F(SuccessTest, HelperQualityAndStorePages) {
     engine->services.graphics.setQualityLevel(3);
     call(*success, "kalitele");
     EXPECT_EQ(engine->services.graphics.qualityLevel(), 0);
+}
+
+TEST_F(SuccessTest, StorePagesComeFromTheSettingsUnlessTheSceneSetsThem) {
+    engine->services.config.set("store.rateUs", "https://store.example/rate");
+    engine->services.config.set("store.moreGames", "https://store.example/more");
+    make();
     call(*success, "oyver");
     call(*success, "more");
-    const std::vector<std::string> opened = {success->rateUrl, success->moreUrl};
+    success->rateUrl = "https://scene.example/rate";  // a scene's own address is kept
+    call(*success, "oyver");
+    success->moreUrl = "store.rateUs";  // or a page named by its setting
+    call(*success, "more");
+    const std::vector<std::string> opened = {"https://store.example/rate", "https://store.example/more",
+                                             "https://scene.example/rate", "https://store.example/rate"};
     EXPECT_EQ(engine->services.application.openedUrls(), opened);
+}
+
+TEST_F(SuccessTest, AStorePageMissingFromTheSettingsOpensNothingAndSaysSo) {
+    engine->services.config.set("store.rateUs", "");
+    make();
+    host::Log::instance().clear();
+    call(*success, "oyver");
+    EXPECT_TRUE(engine->services.application.openedUrls().empty());
+    EXPECT_TRUE(
+        host::Log::instance().contains("menus: no store address for \"store.rateUs\" in the game's settings"));
 }
 
 }  // namespace

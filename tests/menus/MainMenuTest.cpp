@@ -68,6 +68,17 @@ TEST_F(MainMenuTest, ShowHideToggleAndSceneActions) {
     EXPECT_EQ(scenes.activeSceneName(), "Garage");
 }
 
+TEST_F(MainMenuTest, OpenURLTakesAnAddressOrTheNameOfAStorePageInTheSettings) {
+    engine->services.config.set("store.moreGames", "https://store.example/more");
+    engine->services.config.set("store.rateUs", "");
+    auto* menu = panel("Menu")->add<game::MainUtility>();
+    call(*menu, "OpenURL", host::Value::ofString("store.moreGames"));
+    call(*menu, "OpenURL", host::Value::ofString("https://scene.example/page"));
+    call(*menu, "OpenURL", host::Value::ofString("store.rateUs"));  // empty in these settings: nothing
+    const std::vector<std::string> opened = {"https://store.example/more", "https://scene.example/page"};
+    EXPECT_EQ(engine->services.application.openedUrls(), opened);
+}
+
 TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageUnseeded) {
     open("giris");
     EXPECT_EQ(prefs.getInt(host::keys::kFirstRun), 3);

@@ -164,6 +164,31 @@ class Game {
     await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
   }
 
+  // Fingers at page points: [{id, x, y}], the whole list of fingers down after the call.
+  async touchAt(type, points) {
+    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
+    const touchPoints = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 }));
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+
+  // A tap on an input field, then the text typed on the keyboard.
+  async typeInto(objectPath, text) {
+    await this.tap(objectPath);
+    await this.waitGameSeconds(0.1);
+    await this.page.keyboard.type(text, { delay: 30 });
+  }
+
+  async waitScene(name, timeout = 20000) {
+    return this.waitFor(`the scene ${name}`, async () => (await this.stats()).scene === name, timeout).catch(async (e) => {
+      throw new Error(`${e.message} (the game is on "${(await this.stats()).scene}")\nconsole: ${this.seen.lines.join("\n  ")}`);
+    });
+  }
+
+  // The driven vehicle's steering and the on-screen wheel's turn (null without one shown).
+  async steering() {
+    return JSON.parse(await this.page.evaluate(() => Module.UTF8ToString(Module._truckgame_steering())));
+  }
+
   async screenshot(file) {
     return this.page.screenshot(file ? { path: file } : {});
   }

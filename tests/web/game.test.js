@@ -1,7 +1,8 @@
 // The browser build played in Debian's chromium at a phone's size with touch: it starts
-// cleanly and draws, touch drives the truck into the parking spot and the level is scored,
-// a button of the finish menu answers a tap, the progress outlives the browser, and the store
-// survives a damaged record and a full quota.
+// cleanly on the entry menu, taps go through the profile form, the garage and the city choice
+// to a level, touch drives the truck into the parking spot and the level is scored, a button
+// of the finish menu answers a tap, the progress outlives the browser, the steering wheel
+// chosen in the form steers, and the store survives a damaged record and a full quota.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -22,7 +23,31 @@ function noErrors(game, when) {
   assert.deepStrictEqual(game.seen.errors, [], `the page logged errors ${when}:\n${game.seen.lines.join("\n")}`);
 }
 
-test("a level played by touch on a phone is scored and its progress outlives the browser", async (t) => {
+// The test parking level, for the tests of the page, the store and the input.
+const LEVEL = { query: "?scene=scenes/test/parking.json" };
+
+// A fresh player's way from the entry menu to city 1's first level, all by taps: the profile
+// form (name, age, the control choice), the garage, the city choice.
+async function entryMenuToLevel(game, control) {
+  assert.strictEqual((await game.stats()).scene, "giris", "the game did not open on the entry menu");
+  await game.waitShown("Canvas/Profile", 5000);
+  await game.typeInto("Canvas/Profile/Name", "Ada");
+  await game.typeInto("Canvas/Profile/Age", "30");
+  await game.tap(`Canvas/Profile/Controls/${control}`);
+  await game.waitShown(`Canvas/Profile/Controls/${control}/Chosen`, 3000);
+  await game.tap("Canvas/Profile/Submit");
+  await game.waitScene("Garage");
+  assert.strictEqual(await game.storeInt("PlayerAge"), 30, "the age typed into the form was not stored");
+  await game.waitShown("Canvas/Maps", 5000);
+  await game.tap("Canvas/Maps");
+  await game.waitShown("Canvas/MapChoice/City1", 5000);
+  await game.tap("Canvas/MapChoice/City1");
+  await game.waitScene("harita1");
+  // The level starts behind a fade that takes the touches.
+  await game.waitFor("the level's start fade to end", async () => !(await game.rect("Canvas/StartFade")).shown, 10000);
+}
+
+test("from the entry menu to a level by taps, driven into the bay by touch, scored, and kept across a browser restart", async (t) => {
   const profile = newProfileDir();
   t.after(() => fs.rmSync(profile, { recursive: true, force: true }));
 
@@ -30,37 +55,38 @@ test("a level played by touch on a phone is scored and its progress outlives the
   try {
     const game = await Game.open(context, url);
     const stats = await game.stats();
-    assert.strictEqual(stats.scene, "parking", "the game did not start on the test parking level");
     // The drawing buffer follows the phone's pixels, capped by the quality level.
     assert.ok(stats.width >= 915 && stats.height >= 412, `the canvas draws at ${stats.width}x${stats.height}`);
     noErrors(game, "while starting");
-
-    // The picture is the level, not an empty canvas.
-    await game.waitGameSeconds(0.5);
-    const shot = decodePng(await game.screenshot(path.join(SHOTS, "level.png")));
-    const variance = brightnessVariance(shot);
-    assert.ok(variance > 200, `the level's screenshot is blank (brightness variance ${variance.toFixed(1)})`);
-    assert.ok(colourCount(shot) > 50, `the level's screenshot has only ${colourCount(shot)} colours`);
-
-    // The on-screen pedals are shown on a touch screen.
-    for (const control of ["Gas", "Brake", "Left", "Right", "Handbrake"])
-      assert.ok((await game.rect(`Canvas/Controls/${control}`)).shown, `the on-screen ${control} control is not shown`);
 
     // Sound waits for the player's first touch, as browsers want.
     await game.page.evaluate(async () => {
       await Module.truckgameAudio.context.suspend();
       Module.truckgameAudio.framesPlayed = 0;
     });
+    await entryMenuToLevel(game, "Buttons");
+    const sound = await game.page.evaluate(() => ({ state: Module.truckgameAudio.context.state, frames: Module.truckgameAudio.framesPlayed }));
+    assert.strictEqual(sound.state, "running", "the sound did not start with the first touch");
+    assert.ok(sound.frames > 0, "the game's mixer was never asked for sound");
+    assert.strictEqual(await game.storeInt("Controll"), 0, "the buttons chosen in the form were not stored as control 0");
+
+    // The picture is the level, not an empty canvas.
+    const shot = decodePng(await game.screenshot(path.join(SHOTS, "level.png")));
+    const variance = brightnessVariance(shot);
+    assert.ok(variance > 200, `the level's screenshot is blank (brightness variance ${variance.toFixed(1)})`);
+    assert.ok(colourCount(shot) > 50, `the level's screenshot has only ${colourCount(shot)} colours`);
+
+    // The on-screen pedals and steering buttons are shown on a touch screen; no wheel.
+    for (const control of ["Gas", "Brake", "Left", "Right", "Handbrake"])
+      assert.ok((await game.rect(`Canvas/Controls/${control}`)).shown, `the on-screen ${control} control is not shown`);
+    assert.ok(!(await game.rect("Canvas/Controls/Wheel")).shown, "the steering wheel is shown though the buttons were chosen");
 
     // Gas held by one finger; a second finger takes the handbrake before the first lets go
-    // of the gas: into the spot and held there.
+    // of the gas: into the bay and held there.
     const gas = { id: 1, objectPath: "Canvas/Controls/Gas" };
     const handbrake = { id: 2, objectPath: "Canvas/Controls/Handbrake" };
     await game.fingers("touchStart", [gas]);
     await game.waitGameSeconds(4.7);
-    const sound = await game.page.evaluate(() => ({ state: Module.truckgameAudio.context.state, frames: Module.truckgameAudio.framesPlayed }));
-    assert.strictEqual(sound.state, "running", "the sound did not start with the first touch");
-    assert.ok(sound.frames > 0, "the game's mixer was never asked for sound");
     await game.fingers("touchStart", [gas, handbrake]);
     await game.fingers("touchMove", [handbrake]);
     await game.waitShown("Canvas/Parked", 20000).catch(async (e) => {
@@ -71,7 +97,8 @@ test("a level played by touch on a phone is scored and its progress outlives the
     await game.fingers("touchEnd", []);
     await game.screenshot(path.join(SHOTS, "scored.png"));
     assert.strictEqual(await game.storeInt("TotalPassed"), 1, "the level was not scored as passed");
-    assert.strictEqual(await game.storeInt("Coins"), 5, "a clean park did not pay 5 coins");
+    assert.strictEqual(await game.storeInt("Coins"), 1005, "a clean park did not add 5 coins to the 1000 of a new game");
+    assert.strictEqual(await game.storeInt("TruckLevelNum"), 2, "the next level was not opened");
 
     // Written to the browser's storage within a second, as one versioned record.
     await game.waitFor("the store record to hold the score", async () => {
@@ -90,13 +117,60 @@ test("a level played by touch on a phone is scored and its progress outlives the
     await context.close();
   }
 
-  // The browser closed and opened again on the same profile: the progress is still there.
+  // The browser closed and opened again on the same profile: the progress is still there,
+  // and the entry menu, its form done, goes straight on to the garage.
   context = await openProfile(profile);
   try {
     const game = await Game.open(context, url);
     assert.strictEqual(await game.storeInt("TotalPassed"), 1, "the passed level was lost when the browser closed");
-    assert.strictEqual(await game.storeInt("Coins"), 5, "the coins were lost when the browser closed");
+    assert.strictEqual(await game.storeInt("Coins"), 1005, "the coins were lost when the browser closed");
+    await game.waitScene("Garage");
     noErrors(game, "after reopening");
+  } finally {
+    await context.close();
+  }
+});
+
+test("the steering wheel chosen in the profile form steers when dragged round and springs back", async () => {
+  const context = await openIncognito();
+  try {
+    const game = await Game.open(context, url);
+    await entryMenuToLevel(game, "Wheel");
+    assert.strictEqual(await game.storeInt("Controll"), 1, "the wheel chosen in the form was not stored as control 1");
+    assert.ok((await game.rect("Canvas/Controls/Wheel")).shown, "the steering wheel is not shown in the level");
+    for (const control of ["Left", "Right"])
+      assert.ok(!(await game.rect(`Canvas/Controls/${control}`)).shown, `the ${control} button is shown beside the wheel`);
+    assert.deepStrictEqual(await game.steering(), { steer: 0, wheel: 0 }, "the wheel is turned before it is touched");
+
+    // One finger on the top of the rim, dragged round clockwise to its right side.
+    const r = await game.rect("Canvas/Controls/Wheel");
+    const cx = r.x + r.width / 2, cy = r.y + r.height / 2, radius = r.width * 0.4;
+    const onRim = (degrees) => ({ id: 1, x: cx + radius * Math.cos((degrees * Math.PI) / 180), y: cy - radius * Math.sin((degrees * Math.PI) / 180) });
+    await game.touchAt("touchStart", [onRim(90)]);
+    for (const d of [70, 50, 30, 10, 0]) {
+      await game.touchAt("touchMove", [onRim(d)]);
+      await game.waitGameSeconds(0.03);
+    }
+    await game.waitGameSeconds(0.1);
+    const turned = await game.steering();
+    assert.ok(Math.abs(turned.wheel - 90) < 3, `a quarter turn of the finger turned the wheel ${turned.wheel} degrees`);
+    assert.ok(turned.steer > 0.4 && turned.steer <= 0.55, `a quarter turn right steered ${turned.steer}`);
+    await game.screenshot(path.join(SHOTS, "wheel-turned.png"));
+
+    // Back past the top to the left: it steers left.
+    for (const d of [30, 60, 90, 120, 150]) {
+      await game.touchAt("touchMove", [onRim(d)]);
+      await game.waitGameSeconds(0.03);
+    }
+    await game.waitGameSeconds(0.1);
+    const left = await game.steering();
+    assert.ok(left.wheel < -50 && left.steer < -0.25, `turning the wheel back past the top steered ${left.steer} (wheel ${left.wheel})`);
+
+    // Let go: it springs back to straight ahead, and so does the truck's steering.
+    await game.touchAt("touchEnd", []);
+    await game.waitGameSeconds(0.6);
+    assert.deepStrictEqual(await game.steering(), { steer: 0, wheel: 0 }, "the wheel did not spring back when let go");
+    noErrors(game, "with the steering wheel");
   } finally {
     await context.close();
   }
@@ -152,7 +226,7 @@ test("a damaged record is set aside with a log line and the game starts afresh",
         localStorage.setItem(k, v);
       }
     }, [STORE_KEY, torn]);
-    const game = await Game.open(context, url);
+    const game = await Game.open(context, url, LEVEL);
     assert.strictEqual(await game.storeInt("Coins", -1), -1, "a value was read back from a torn record");
     const kept = await game.page.evaluate((k) => {
       const out = {};
@@ -204,7 +278,7 @@ test("a full storage quota is reported on screen, not lost silently", async () =
 test("a stalled page counts as one short frame, and keys reach the game", async () => {
   const context = await openIncognito();
   try {
-    const game = await Game.open(context, url);
+    const game = await Game.open(context, url, LEVEL);
     await game.waitGameSeconds(0.3);
     // The page is busy for a second (as when a tab comes back): the game must not leap.
     const { gameSeconds, realSeconds } = await game.page.evaluate(async () => {
@@ -256,7 +330,7 @@ test("tilt steers when it is the chosen control scheme, and only then", async ()
             entries: { FirstRun: { int: 3 }, Controll: { int: s } } }));
         }
       }, [STORE_KEY, scheme]);
-      const game = await Game.open(context, url);
+      const game = await Game.open(context, url, LEVEL);
       const right = await steerWith(game, 20), left = await steerWith(game, -20), level = await steerWith(game, 1);
       if (scheme === 2) {
         assert.ok(right > 0.5, `tipping the phone right steered ${right}`);
@@ -321,7 +395,7 @@ test("a gamepad steers, drives and lets go when it rests", async () => {
       window.testPad = pad;
       navigator.getGamepads = () => [pad];
     });
-    const game = await Game.open(context, url);
+    const game = await Game.open(context, url, LEVEL);
     const axes = () => game.page.evaluate(() => ["Horizontal", "Vertical"].map((a) =>
       Module.ccall("truckgame_axis", "number", ["string"], [a])));
     const setPad = async (f) => {
@@ -347,7 +421,7 @@ test("a gamepad steers, drives and lets go when it rests", async () => {
 test("the picture comes back after the GPU takes the WebGL context away", async () => {
   const context = await openIncognito();
   try {
-    const game = await Game.open(context, url);
+    const game = await Game.open(context, url, LEVEL);
     await game.waitGameSeconds(0.3);
     await game.page.evaluate(() => {
       const gl = document.getElementById("canvas").getContext("webgl2");

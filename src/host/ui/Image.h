@@ -19,6 +19,9 @@ public:
     int fillOrigin = 0;    // which edge or corner the fill grows from (0 = left / bottom)
     float fillAmount = 1;  // read through fill()
     bool preserveAspect = false;
+    // Degrees turned counter-clockwise about the rectangle's centre (an on-screen wheel);
+    // touches still land on the unturned rectangle.
+    float rotation = 0;
 
     // The filled fraction, within 0..1.
     float fill() const;

@@ -92,6 +92,7 @@ void registerUi(Registry& registry) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)
         .field("preserveAspect", &Image::preserveAspect)
+        .field("rotation", &Image::rotation)
         .op("SetSprite", &Image::setSprite);
 
     registry.add<Label>()

@@ -5,7 +5,11 @@
 
 #include "host/Input.h"
 #include "host/Object.h"
+#include "host/PrefKeys.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
 #include "host/World.h"
+#include "host/vehicle/SteeringWheel.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace host {
@@ -33,7 +37,13 @@ float DrivingControls::throttle() const {
 }
 
 float DrivingControls::steer() const {
-    return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    float s = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    if (wheel && wheel->isActiveAndEnabled()) s += wheel->steer();
+    return clamp(s, -1.0f, 1.0f);
+}
+
+bool DrivingControls::wheelChosen() const {
+    return wheel && world().services().prefs().getInt(keys::kControll) == kWheelScheme;
 }
 
 float DrivingControls::handbrakeInput() const {
@@ -66,12 +76,14 @@ void DrivingControls::applyVisibility() {
     const bool wanted = !in || in->onScreenControls();
     Object& self = object();
     if (wanted) {
-        if (putAway_.empty()) return;
-        std::vector<Object*> back;
-        back.swap(putAway_);
-        // Only objects still among the children: one destroyed or moved meanwhile is not ours.
-        for (const auto& c : self.children())
-            if (std::find(back.begin(), back.end(), c.get()) != back.end() && !c->destroyed()) c->setActive(true);
+        if (!putAway_.empty()) {
+            std::vector<Object*> back;
+            back.swap(putAway_);
+            // Only objects still among the children: one destroyed or moved meanwhile is not ours.
+            for (const auto& c : self.children())
+                if (std::find(back.begin(), back.end(), c.get()) != back.end() && !c->destroyed()) c->setActive(true);
+        }
+        applyScheme();
         return;
     }
     // Every frame, so a button the game shows while the controls are put away stays hidden.
@@ -80,6 +92,15 @@ void DrivingControls::applyVisibility() {
         c->setActive(false);
         putAway_.push_back(c.get());
     }
+}
+
+void DrivingControls::applyScheme() {
+    // Without a wheel to stand in, the buttons stay as the scene has them.
+    if (!wheel) return;
+    const bool useWheel = wheelChosen();
+    if (!wheel->object().destroyed()) wheel->object().setActive(useWheel);
+    for (Object* b : steerButtons)
+        if (b && !b->destroyed()) b->setActive(!useWheel);
 }
 
 void DrivingControls::onDisable() {

@@ -2,7 +2,9 @@
 
 #include "host/Registry.h"
 #include "host/audio/AudioSource.h"
+#include "host/ui/Image.h"
 #include "host/vehicle/DrivingControls.h"
+#include "host/vehicle/SteeringWheel.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace host {
@@ -50,6 +52,8 @@ void registerVehicle(Registry& registry) {
         .op("motorcalistir", &VehicleController::motorcalistir);
     registry.add<DrivingControls>()
         .field("vehicle", &DrivingControls::vehicle)
+        .field("wheel", &DrivingControls::wheel)
+        .field("steerButtons", &DrivingControls::steerButtons)
         .field("left", &DrivingControls::left)
         .field("right", &DrivingControls::right)
         .field("gas", &DrivingControls::gas)
@@ -66,6 +70,15 @@ void registerVehicle(Registry& registry) {
         .op("elfrenbas", &DrivingControls::elfrenbas)
         .op("elfrendur", &DrivingControls::elfrendur)
         .op("frenbirak", &DrivingControls::frenbirak);
+    registry.add<SteeringWheel>()
+        .property<bool>(
+            "interactable", [](const SteeringWheel& w) { return w.interactable(); },
+            [](SteeringWheel& w, const bool& on) { w.setInteractable(on); })
+        .field("maxAngle", &SteeringWheel::maxAngle)
+        .field("returnSpeed", &SteeringWheel::returnSpeed)
+        .field("rim", &SteeringWheel::rim)
+        .property<float>(
+            "angle", [](const SteeringWheel& w) { return w.angle(); }, [](SteeringWheel&, const float&) {});
 }
 
 }  // namespace host

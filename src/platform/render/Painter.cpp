@@ -157,10 +157,19 @@ void Painter::image(const Space& s, const host::UiItem& item, const host::Assets
         uMax = r.width / static_cast<float>(std::max(1, tex->width));
         vMax = r.height / static_cast<float>(std::max(1, tex->height));
     }
+    // A turned image turns its corners about the centre; the picture turns with them.
+    const Vec3 pivot = r.center();
+    const float turn = img.rotation * host::kDegToRad;
+    const float cosT = std::cos(turn), sinT = std::sin(turn);
+    auto place = [&](float x, float y) {
+        if (turn == 0) return s.map(x, y);
+        const float dx = x - pivot.x, dy = y - pivot.y;
+        return s.map(pivot.x + dx * cosT - dy * sinT, pivot.y + dx * sinT + dy * cosT);
+    };
     // Texture coordinates of a point of the rectangle (the glyph atlas's white texel without a picture).
     auto at = [&](float x, float y) {
-        if (!tex) return vertex(s.map(x, y), atlas_.whiteU(), atlas_.whiteV(), c);
-        return vertex(s.map(x, y), (x - r.x) / r.width * uMax, (y - r.y) / r.height * vMax, c);
+        if (!tex) return vertex(place(x, y), atlas_.whiteU(), atlas_.whiteV(), c);
+        return vertex(place(x, y), (x - r.x) / r.width * uMax, (y - r.y) / r.height * vMax, c);
     };
     const float fill = img.type == host::Image::Type::Filled ? img.fill() : 1.0f;
     if (fill <= 0) return;

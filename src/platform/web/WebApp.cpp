@@ -13,6 +13,8 @@
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
+#include "host/vehicle/SteeringWheel.h"
+#include "host/vehicle/VehicleController.h"
 #include "platform/render/HouseAdPanel.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/WebAudioOutput.h"
@@ -283,6 +285,24 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_stats() {
 EMSCRIPTEN_KEEPALIVE float truckgame_axis(const char* name) {
     if (!platform::theGame || !name) return 0;
     return platform::theGame->engine().input->getAxis(name);
+}
+
+// How the driven vehicle steers this frame (-1 full left .. 1 full right) and the on-screen
+// wheel's turn in degrees, clockwise ("wheel" is null where no wheel is shown), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* truckgame_steering() {
+    static std::string answer;
+    if (!platform::theGame) return "{}";
+    host::World& world = platform::theGame->engine().world;
+    const host::VehicleController* vehicle = world.findFirst<host::VehicleController>();
+    const host::SteeringWheel* wheel = world.findFirst<host::SteeringWheel>();
+    char buf[128];
+    if (wheel)
+        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":%.3f}", vehicle ? vehicle->steerInput : 0.0f,
+                      wheel->angle());
+    else
+        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":null}", vehicle ? vehicle->steerInput : 0.0f);
+    answer = buf;
+    return answer.c_str();
 }
 
 // An int of the game's preference store as the game holds it now (`fallback` when absent).

@@ -38,10 +38,11 @@ int main() {
     std::free(asked);
     const bool isFile = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
     if (isFile && !safeScenePath(scene)) {
-        host::log("the scene \"" + scene + "\" is not a file of the game; playing the test level");
+        host::log("the scene \"" + scene + "\" is not a file of the game; opening the entry menu");
         scene.clear();
     }
-    if (scene.empty()) scene = "scenes/test/parking.json";
+    // As on the desktop, the game opens on the entry menu.
+    if (scene.empty()) scene = "giris";
     if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0)
         scene = std::string(kDataFolder) + "/" + scene;
 

@@ -9,6 +9,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Dropdown.h"
+#include "host/ui/Image.h"
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 #include "host/ui/UiSystem.h"
@@ -109,6 +110,34 @@ TEST_F(UiPicture, ButtonsLookPressedAndDisabled) {
         EXPECT_EQ(isMagenta(mid) || (mid.r > 50 && mid.g < 20 && mid.b == mid.r), c.magenta)
             << mid.r << "," << mid.g << "," << mid.b;
     }
+}
+
+TEST_F(UiPicture, ATurnedImageTurnsAboutItsCentre) {
+    // A bar 100 wide and 400 tall turned a quarter lies 400 wide and 100 tall on the same
+    // centre (the on-screen steering wheel's picture turns this way).
+    Stage s(1280, 720);
+    ASSERT_TRUE(s.loadText(canvas(R"(
+        { "name": "Bar", "rect": { "anchor": "center", "size": [100, 400], "position": [-400, 0] },
+          "components": [ { "type": "Image", "color": "#ff00ff", "rotation": 90 } ] })")));
+    Picture p = s.draw();
+    Box bar = boxOf(p, isMagenta);
+    const Box laidOut = screenBoxOf(s, "Canvas/Bar");
+    EXPECT_NEAR(bar.x1 - bar.x0, laidOut.y1 - laidOut.y0, 2);
+    EXPECT_NEAR(bar.y1 - bar.y0, laidOut.x1 - laidOut.x0, 2);
+    EXPECT_NEAR(bar.centreX(), laidOut.centreX(), 1);
+    EXPECT_NEAR(bar.centreY(), laidOut.centreY(), 1);
+
+    // Turned 30 degrees it turns counter-clockwise: its top end leans to the left.
+    s.engine->world.find("Canvas/Bar")->get<host::Image>()->rotation = 30;
+    p = s.draw();
+    bar = boxOf(p, isMagenta);
+    ASSERT_FALSE(bar.empty());
+    long sum = 0, count = 0;
+    for (int y = bar.y0; y < bar.y0 + (bar.y1 - bar.y0) / 4; ++y)
+        for (int x = bar.x0; x <= bar.x1; ++x)
+            if (isMagenta(p.at(x, y))) sum += x, ++count;
+    ASSERT_GT(count, 0);
+    EXPECT_LT(sum / count, laidOut.centreX() - 20);
 }
 
 TEST_F(UiPicture, LabelInkLiesInItsRectangleByItsAlignment) {
