@@ -8,6 +8,8 @@
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
+#include "garage/GarageLooks.h"
+#include "garage/GarageRegistration.h"
 #include "game/Pictures.h"
 #include "game/SceneNotice.h"
 #include "game/Sounds.h"
@@ -38,6 +40,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEconomy(registry);
     registerMenus(registry);
     registerTraffic(registry);
+    registerGarage(registry);
     registerCameras(registry);
     registerSettings(registry);
     registerEquipment(registry);
@@ -60,6 +63,7 @@ void addAssets(host::Engine& engine) {
     addSounds(engine.assets);
     addMeshesAndMaterials(engine.assets);
     addTrafficMaterials(engine.assets);
+    addGarageMaterials(engine.assets);
     addMirrorAssets(engine.assets);
     addSettingsAssets(engine.assets);
     addPictures(engine.assets);

@@ -86,7 +86,9 @@ TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageUnseeded) {
     call(*del, "sils");
     frames(2);
     EXPECT_EQ(scenes.activeSceneName(), "Garage");
-    EXPECT_FALSE(prefs.hasKey(host::keys::kFirstRun));
+    // Only the vehicle stand's minimal seeding has run: vehicle 0 and the first-run mark.
+    EXPECT_EQ(prefs.getInt(host::keys::kFirstRun), 3);
+    EXPECT_EQ(prefs.getInt(host::keys::truck(0)), 3);
     EXPECT_FALSE(prefs.hasKey(host::keys::kCoins));
 }
 

@@ -271,6 +271,7 @@ int takeScreenshot(const EngineFactory& makeEngine, const ScreenshotOptions& opt
         const host::ScenarioRunner::Outcome o = runner.run(script.path(), out);
         // The script's engine is gone; its last frame is still in the framebuffer.
         renderer.forgetEngine();
+        for (auto& panel : panels) panel->forgetEngine();
         out << o.passed << " passed, " << o.failed << " failed\n";
         if (!o.ok()) code = 1;
     } else {

@@ -31,6 +31,8 @@ public:
     explicit HouseAdPanel(host::Engine& engine);
     // Leaves the engine's frames (call before the panel goes if the engine stays).
     void detach();
+    // The engine has gone before the panel: there is nothing left to leave.
+    void forgetEngine() { attached_ = false; }
 
     void beginFrame(host::World& world) override;
 

@@ -14,6 +14,7 @@
 #include "host/ui/Slider.h"
 #include "host/ui/Text3D.h"
 #include "host/ui/Toggle.h"
+#include "host/ui/Utf8.h"
 
 namespace platform {
 
@@ -468,7 +469,8 @@ bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out)
         if (!font) return true;
         const float size = static_cast<float>(std::max(1, t->fontSize)) * t->characterSize * kText3DUnit;
         if (!(std::fabs(size) > 0)) continue;
-        const TextBlock block = layoutText(*font, t->text, {}, size, t->alignment, false);
+        const TextBlock block =
+            layoutText(*font, host::utf8::prefix(t->text, kMaxText3DCharacters), {}, size, t->alignment, false);
         const int px = std::clamp(t->fontSize * 2, 32, 128);
         const float k = size / static_cast<float>(px);
         const host::Mat4 toWorld = t->object().localToWorld();

@@ -62,6 +62,9 @@ public:
 
     // World metres per font size unit of 3D text at character size 1.
     static constexpr float kText3DUnit = 0.1f;
+    // A 3D text sits on a plate or a sign: beyond this many characters nothing more can be
+    // read, and laying out a megabyte of typed text every frame would stall the game.
+    static constexpr std::size_t kMaxText3DCharacters = 1024;
 
 private:
     struct Space;  // canvas units to output pixels
