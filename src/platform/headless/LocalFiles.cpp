@@ -34,6 +34,22 @@ namespace platform {
 
 namespace {
 
+// A PNG whose chunks claim more bytes than the file holds is damaged. The decoder would first
+// make room for what a chunk claims (up to 2 GB for a file of a few bytes), so it is refused here.
+bool pngChunksFit(const std::vector<unsigned char>& bytes) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;  // not a PNG
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
+                                   (std::size_t(bytes[at + 2]) << 8) | std::size_t(bytes[at + 3]);
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;  // cut short: the decoder says so itself
+}
+
 // Closes a file descriptor on every way out.
 struct FileHandle {
     int fd = -1;
@@ -130,6 +146,10 @@ std::shared_ptr<host::Texture> LocalFiles::readPicture(const std::string& localP
     }
     if (got != bytes.size() || bytes.empty()) {
         error = bytes.empty() ? "the file is empty" : "the file could not be read";
+        return nullptr;
+    }
+    if (!pngChunksFit(bytes)) {
+        error = "a damaged picture: a part claims more bytes than the file holds";
         return nullptr;
     }
     const int length = static_cast<int>(bytes.size());

@@ -133,6 +133,12 @@ TEST_F(LocalFilesTest, RefusedPicturesFailWithALogLineAndRegisterNothing) {
         fs::resize_file(folder / "huge.png", 20u * 1024u * 1024u);
     }
     writePicture(folder / "wide.png", 8193, 1);
+    {
+        // 82 bytes whose data chunk claims to hold about 2 GB (a fuzzer's find).
+        const fs::path found = TRUCKGAME_SOURCE_DIR "/fuzz/corpus/picture_decode/claims-2gb.png";
+        ASSERT_EQ(fs::file_size(found), 82u);
+        fs::copy_file(found, folder / "claims.png");
+    }
     struct Case {
         std::string address;
         std::string reason;
@@ -146,6 +152,7 @@ TEST_F(LocalFilesTest, RefusedPicturesFailWithALogLineAndRegisterNothing) {
         {"file://" + game("empty.png"), "empty"},
         {"file://" + game("huge.png"), "larger than 16 MB"},
         {"file://" + game("wide.png"), "larger than 8192 x 8192"},
+        {"file://" + game("claims.png"), "claims more bytes than the file holds"},
         {"file://" + game("missing.png"), "no such file"},
         {"http://example.com/a.png", "only file://"},
         {game("me.png"), "only file://"},
