@@ -377,9 +377,16 @@ test("the page says what is wrong: no WebGL2, or a phone held upright", async ()
     await game.waitFor("the turn-your-phone hint in portrait", turnShown, 3000);
     await game.page.setViewportSize({ width: 915, height: 412 });
     await game.waitFor("the hint to go in landscape", async () => !(await turnShown()), 3000);
-    // The drawing buffer followed the window.
-    const s = await game.stats();
-    assert.ok(s.width > s.height, `the canvas is ${s.width}x${s.height} after turning back to landscape`);
+    // The drawing buffer follows the window on the next frame the game draws.
+    let s = await game.stats();
+    try {
+      await game.waitFor("the canvas to follow the window", async () => {
+        s = await game.stats();
+        return s.width > s.height;
+      }, 10000);
+    } catch (e) {
+      assert.fail(`the canvas is ${s.width}x${s.height} after turning back to landscape`);
+    }
   } finally {
     await context.close();
   }
