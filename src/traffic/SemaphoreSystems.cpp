@@ -1,6 +1,7 @@
 #include "traffic/SemaphoreSystems.h"
 
 #include "host/World.h"
+#include "traffic/Flicker.h"
 #include "traffic/JunctionVolume.h"
 #include "traffic/LampViews.h"
 
@@ -23,11 +24,7 @@ void SemaphoreSystem::update() {
 }
 
 bool SemaphoreSystem::tick() {
-    currentFlickRate = flickRate;
-    const bool was = currentFlickerState;
-    currentFlickerState = !was;
-    if (was) ++currentFlickCount;
-    return !was;
+    return flickerTick(currentFlickRate, flickRate, currentFlickerState, currentFlickCount);
 }
 
 void SemaphoreSystem::onTriggerStay(host::Collider& other) {

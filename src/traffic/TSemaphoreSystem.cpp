@@ -1,6 +1,7 @@
 #include "traffic/TSemaphoreSystem.h"
 
 #include "host/World.h"
+#include "traffic/Flicker.h"
 #include "traffic/JunctionVolume.h"
 #include "traffic/LampViews.h"
 
@@ -66,11 +67,7 @@ void TSemaphoreSystem::StartFlick() {
 }
 
 void TSemaphoreSystem::Flick() {
-    currentFlickRate = flickRate;
-    const bool was = currentFlickerState;
-    currentFlickerState = !was;
-    if (was) ++currentFlickCount;
-    const bool on = !was;
+    const bool on = flickerTick(currentFlickRate, flickRate, currentFlickerState, currentFlickCount);
     switch (semState) {
         case 0:
             for (auto* l : curCarLights) l->ChangeGreenEmission(on);
