@@ -13,6 +13,7 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
 layout(location = 8) in vec4 a_emission;  // w: 1 for a mirror showing its reflection
+layout(location = 9) in vec4 a_uvOffset;  // xy: where the main texture starts (scrolling water)
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 out vec3 v_normal;
@@ -29,7 +30,7 @@ void main() {
     // Normals go through the inverse scale: right for any rotation and scale without shear.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-12)));
-    v_uv = a_uv;
+    v_uv = a_uv + a_uvOffset.xy;
     v_color = a_color;
     v_emission = a_emission.rgb;
     v_reflective = a_emission.w;
