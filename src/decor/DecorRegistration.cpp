@@ -6,6 +6,7 @@
 #include "decor/Rotator.h"
 #include "decor/ScrollingWater.h"
 #include "decor/SimpleCar.h"
+#include "decor/Speedometer.h"
 #include "host/audio/AudioSource.h"
 #include "host/render/Camera.h"
 #include "host/render/Light.h"
@@ -25,6 +26,7 @@ void registerDecor(host::Registry& registry) {
         .field("worldSpace", &Rotator::worldSpace);
 
     registry.add<PhoneClock>().field("label", &PhoneClock::label);
+    registry.add<Speedometer>().field("label", &Speedometer::label).field("target", &Speedometer::target);
 
     registry.add<ScrollingWater>()
         .field("target", &ScrollingWater::target)

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the scene decoration and small components: lens flares, light shafts, scrolling
-// water, rotating objects, the phone clock and the simple car.
+// water, rotating objects, the phone clock, the speed readout and the simple car.
 #include "host/Registry.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include "decor/Rotator.h"
 #include "decor/ScrollingWater.h"
 #include "decor/SimpleCar.h"
+#include "decor/Speedometer.h"
 #include "game/GameSetup.h"
 #include "host/Engine.h"
 #include "host/Input.h"
@@ -437,6 +438,17 @@ TEST_F(Car, TheOnScreenControlsDriveItAndAWallStopsIt) {
     EXPECT_LT(body->position().z, 10.5f);
     EXPECT_LT(std::fabs(car->speed()), 1);
     controls->gazdur();
+}
+
+TEST_F(Car, TheSpeedReadoutShowsTheDrivenCarsSpeedInKilometresAnHour) {
+    Object* readout = world().createObject("Speed");
+    auto* label = readout->add<host::Label>();
+    readout->add<game::Speedometer>();
+    frames(1);
+    EXPECT_EQ(label->text, "0 km/h");
+    input().pressKey(host::KeyCode::W);
+    seconds(20);
+    EXPECT_EQ(label->text, std::to_string(static_cast<int>(std::lround(car->maxSpeed * 3.6f))) + " km/h");
 }
 
 }  // namespace
