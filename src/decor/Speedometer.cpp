@@ -19,7 +19,7 @@ void Speedometer::update() {
     host::Object* car = target && target->activeInHierarchy() ? target : world().findWithTag("Player");
     float metresPerSecond = 0;
     if (car)
-        if (const host::Rigidbody* rb = car->get<host::Rigidbody>())
+        if (const host::Rigidbody* rb = car->getInParent<host::Rigidbody>())
             metresPerSecond = host::length(rb->velocity());
     const int kmh = static_cast<int>(std::lround(metresPerSecond * 3.6f));
     if (kmh == shown_ || !label) return;
