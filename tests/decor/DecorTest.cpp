@@ -266,7 +266,7 @@ TEST_F(Flare, ShinesWhileTheSunIsInViewAlongTheLineThroughTheCentre) {
     const Vec3 s = atSun->rect().center(), m = mirrored->rect().center();
     EXPECT_NEAR(s.x + m.x, size.x, 0.5f);
     EXPECT_NEAR(s.y + m.y, size.y, 0.5f);
-    EXPECT_LT(s.x, size.x / 2);  // +x in the world is to the left when looking along +z
+    EXPECT_LT(s.x, size.x / 2);  // the camera looks to the right of the sun
     EXPECT_FALSE(atSun->raycastTarget);
 }
 
@@ -395,6 +395,9 @@ TEST_F(Car, SteersTheWayItIsToldForwardAndTheOtherWayInReverse) {
         seconds(1.5f);
         const float yaw = host::deltaAngle(0, body->eulerAngles().y);
         EXPECT_GT(yaw * c.yawSign, 5) << static_cast<int>(c.steer);
+        // Right is +x: forward and right, or backward and left, ends up on that side.
+        EXPECT_GT(body->position().x * (c.steer == host::KeyCode::D ? 1.0f : -1.0f), 0.2f)
+            << static_cast<int>(c.steer);
         EXPECT_GT(car->steerAngle() * (c.steer == host::KeyCode::D ? 1.0f : -1.0f), 10);
         input().releaseKey(c.pedal);
         input().releaseKey(c.steer);
