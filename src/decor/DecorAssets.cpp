@@ -74,6 +74,9 @@ void addDecorAssets(host::Assets& assets) {
 
     auto w = std::make_shared<host::Material>("water", host::Color{0.35f, 0.6f, 0.8f, 1});
     w->setMainTexture(waterPicture);
+    // Ripples a few metres across whatever the size of the pool.
+    w->setFloat("_TileU", 3);
+    w->setFloat("_TileV", 3);
     host::addMaterial(assets, w);
 
     auto shaft = std::make_shared<host::Material>("light-shaft", host::Color{1.0f, 0.93f, 0.75f, 0.16f});

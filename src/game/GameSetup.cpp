@@ -7,6 +7,7 @@
 #include "cameras/CamerasRegistration.h"
 #include "decor/DecorAssets.h"
 #include "decor/DecorRegistration.h"
+#include "decor/city/CityRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
@@ -48,6 +49,7 @@ void registerGameComponents(host::Registry& registry) {
     registerEquipment(registry);
     registerAds(registry);
     registerDecor(registry);
+    registerCity(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
