@@ -64,6 +64,9 @@ void LightShafts::build() {
 }
 
 void LightShafts::start() {
+    // A copy of an object whose beams were already made brings them along: use those.
+    for (const auto& child : object().children())
+        if (child->name().rfind("Beam", 0) == 0 && child->get<host::MeshRenderer>()) beams_.push_back(child.get());
     if (beams_.empty()) build();
     shown_ = wanted();
     for (host::Object* b : beams_) b->setActive(shown_);

@@ -322,6 +322,20 @@ TEST_F(Decor, LightShaftsFollowTheStoredSettingWhileTheSceneRuns) {
     EXPECT_FALSE(shafts->beamObjects()[0]->activeInHierarchy());
 }
 
+TEST_F(Decor, ACopyOfALightShaftVolumeKeepsOneSetOfBeams) {
+    host::Mesh cone("cone", host::MeshKind::Cone);
+    engine->prefs->setInt(host::keys::kShaft, 3);
+    Object* o = world().createObject("Skylight");
+    auto* shafts = o->add<game::LightShafts>();
+    shafts->mesh = &cone;
+    shafts->beams = 3;
+    frames(1);
+    Object* copy = world().instantiate(*o);
+    frames(1);
+    EXPECT_EQ(copy->childCount(), 3u);
+    EXPECT_EQ(copy->get<game::LightShafts>()->beamObjects().size(), 3u);
+}
+
 TEST(LightShaftsDensity, BreathesWithinTheShimmerAndBeamsOutOfStep) {
     game::LightShafts s;
     s.color.a = 0.2f;
