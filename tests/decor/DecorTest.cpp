@@ -12,6 +12,7 @@
 #include "decor/SimpleCar.h"
 #include "decor/Speedometer.h"
 #include "game/GameSetup.h"
+#include "host/render/Texture.h"
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Log.h"
@@ -198,6 +199,29 @@ TEST_F(Decor, ScrollingWaterMovesItsOwnMaterialCopyWithGameTime) {
     world().time().setTimeScale(0);
     seconds(1);
     EXPECT_NEAR(own->textureOffsetU("_MainTex"), 0.5f, 1e-4f);
+}
+
+TEST_F(Decor, TheWaterPictureRepeatsWithoutASeam) {
+    // Scrolling shows every edge of the tile against the opposite one.
+    const auto* t = engine->assets.get<host::Texture>("texture", "water");
+    ASSERT_NE(t, nullptr);
+    const int n = t->width;
+    auto at = [&](int x, int y, int c) {
+        return static_cast<int>(t->pixels[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4 + c]);
+    };
+    // The step across the seam is no bigger than the biggest step between neighbours inside.
+    int across = 0, inside = 0;
+    for (int y = 0; y < n; ++y)
+        for (int c = 0; c < 3; ++c) {
+            across = std::max(across, std::abs(at(n - 1, y, c) - at(0, y, c)));
+            across = std::max(across, std::abs(at(y, n - 1, c) - at(y, 0, c)));
+            for (int x = 0; x + 1 < n; ++x) {
+                inside = std::max(inside, std::abs(at(x + 1, y, c) - at(x, y, c)));
+                inside = std::max(inside, std::abs(at(y, x + 1, c) - at(y, x, c)));
+            }
+        }
+    EXPECT_LE(across, inside + 1);
+    EXPECT_GT(inside, 0);  // it does ripple
 }
 
 TEST(ScrollingWaterOffset, StaysWithinOneTileAfterHoursOfPlay) {
