@@ -45,7 +45,6 @@ bool Sequence::ChildAwaiter::await_suspend(Handle parent) {
     return true;
 }
 
-
 void wait::ConditionAwaiter::await_suspend(Sequence::Handle h) {
     auto& p = h.promise();
     p.wait = WaitKind::Until;
