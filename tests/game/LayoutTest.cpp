@@ -22,6 +22,7 @@
 #include "host/PrefStore.h"
 #include "host/World.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "host/ui/Label.h"
@@ -79,6 +80,20 @@ bool isDialog(const host::UiRect& r, const host::UiRect& canvas) {
     return r.width * r.height >= 0.25f * canvas.width * canvas.height;
 }
 
+// A control says what it does: a text on it or below it, or a picture.
+bool saysWhatItIs(const host::Object& o) {
+    if (const auto* label = o.get<host::Label>(); label && !label->text.empty()) return true;
+    if (const auto* image = o.get<host::Image>(); image && !image->sprite.empty()) return true;
+    return std::any_of(o.children().begin(), o.children().end(),
+                       [](const std::unique_ptr<host::Object>& c) { return c->activeSelf() && saysWhatItIs(*c); });
+}
+
+// A colour swatch of the paint shop: its colour is what it says.
+bool isSwatch(const host::Object& o) {
+    static const std::regex swatch(R"(.*/Paint/Colour\d+)");
+    return std::regex_match(o.path(), swatch);
+}
+
 // Checks one scene at one shape and collects failures as text.
 class LayoutCheck {
 public:
@@ -123,6 +138,8 @@ private:
             }
             if (isControl(o)) {
                 items.push_back({&o, r});
+                if (o.get<host::Button>() && !saysWhatItIs(o) && !isSwatch(o))
+                    fail(o.path() + " shows no word and no picture");
             } else if (panel) {
                 if (!isDialog(r, canvasRect_)) items.push_back({&o, r});
                 layer(o);
