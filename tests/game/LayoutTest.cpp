@@ -101,10 +101,29 @@ public:
     LayoutCheck(std::string scene, const Shape& shape, bool placed)
         : scene_(std::move(scene)), shape_(shape), placed_(placed) {}
 
+    // A canvas that is shown draws on the same screen as the others: what they show at
+    // once is checked together at the end.
     void canvas(const host::Object& root) {
         const host::Canvas* c = root.get<host::Canvas>();
         canvasRect_ = c->rect();
-        layer(root);
+        // A hidden canvas, or one drawn over the rest (a notice, a panel of its own), is a
+        // screen of its own.
+        if (!root.activeInHierarchy() || c->sortOrder > 0) {
+            layer(root);
+            return;
+        }
+        std::vector<Item> items;
+        collect(root, items);
+        for (const Item& item : items) {
+            if (placed_) onScreen(item);
+            // Canvases of one screen share the reference size, so their rectangles compare; a
+            // strip of one canvas that holds a control of another is its background.
+            for (const Item& other : screen_)
+                if (!holds(other, item) && !holds(item, other)) overlap(other, item);
+        }
+        screen_.insert(screen_.end(), items.begin(), items.end());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            for (std::size_t j = i + 1; j < items.size(); ++j) overlap(items[i], items[j]);
     }
 
     const std::vector<std::string>& failures() const { return failures_; }
@@ -151,6 +170,14 @@ private:
         }
     }
 
+    static bool holds(const Item& outer, const Item& inner) {
+        const host::UiRect& a = outer.rect;
+        const host::UiRect& b = inner.rect;
+        return outer.object->get<host::Image>() && !isControl(*outer.object) && b.x >= a.x - kSlack &&
+               b.y >= a.y - kSlack && b.x + b.width <= a.x + a.width + kSlack &&
+               b.y + b.height <= a.y + a.height + kSlack;
+    }
+
     void onScreen(const Item& item) {
         const host::UiRect& r = item.rect;
         const host::UiRect& c = canvasRect_;
@@ -178,6 +205,7 @@ private:
     std::string scene_;
     Shape shape_;
     bool placed_;
+    std::vector<Item> screen_;
     host::UiRect canvasRect_;
     std::vector<std::string> failures_;
 };
