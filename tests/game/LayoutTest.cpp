@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 
 #include "game/GameSetup.h"
@@ -101,8 +100,8 @@ public:
     LayoutCheck(std::string scene, const Shape& shape, bool placed)
         : scene_(std::move(scene)), shape_(shape), placed_(placed) {}
 
-    // A canvas that is shown draws on the same screen as the others: what they show at
-    // once is checked together at the end.
+    // A shown canvas draws on the same screen as the shown canvases checked before it, so what
+    // it shows is also checked against what they show.
     void canvas(const host::Object& root) {
         const host::Canvas* c = root.get<host::Canvas>();
         canvasRect_ = c->rect();
@@ -170,6 +169,7 @@ private:
         }
     }
 
+    // `inner` lies within `outer`, a strip or frame that is not a control itself.
     static bool holds(const Item& outer, const Item& inner) {
         const host::UiRect& a = outer.rect;
         const host::UiRect& b = inner.rect;
