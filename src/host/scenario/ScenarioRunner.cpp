@@ -429,13 +429,18 @@ private:
         VehicleController* vehicle = playerVehicle();
         if (!vehicle) return error("drive: no shown object tagged \"Player\" has a vehicle controller");
         RouteDriver driver(engine_->world, *engine_->input, *vehicle, std::move(points));
+        const char* traceVar = std::getenv("TRUCKGAME_DRIVE_TRACE");
+        const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
         for (double i = 0;; ++i) {
             // A level that ends or restarts may take the vehicle away under the driver.
             if (playerVehicle() != vehicle)
-                return check(false, "the player's vehicle went away after " + floatText(static_cast<float>(i * dt_)) +
+                return check(false, "the player's vehicle went away after " + std::to_string(std::lround(i * dt_)) +
                                         " s; " + driver.progress());
             driver.control(dt_);
-            if (std::getenv("DRIVE_TRACE")) out_ << "trace " << i * dt_ << " s: " << driver.progress() << "\n";
+            // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
+            // see where an authored route goes wrong.
+            if (trace && std::fmod(i, std::max(1.0, std::round(1.0 / dt_))) == 0)
+                out_ << where() << ": drive: " << std::lround(i * dt_) << " s: " << driver.progress() << "\n";
             if (driver.finished()) return check(true, {});
             if (i >= count) break;
             step(1);
