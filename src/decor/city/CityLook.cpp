@@ -29,7 +29,7 @@ host::Texture* road(host::Assets& assets) {
     // 4 m dashes with 8 m gaps on the centre line.
     c.rect(0, 0.5f - line * 0.5f, 4 / kRoadRepeat, 0.5f + line * 0.5f, paint);
     // Darker wheel tracks down each lane.
-    const Color track{0.31f, 0.31f, 0.33f};
+    const Color track{0.335f, 0.335f, 0.355f};
     for (float x : {1.3f, 2.7f, 5.3f, 6.7f})
         c.rect(0, (x - 0.35f) / kRoadWidth, 1, (x + 0.35f) / kRoadWidth, track);
     c.grain(0.05f, 13);
@@ -124,10 +124,12 @@ host::Material* material(host::Assets& assets, const char* name, Color color,
     return host::addMaterial(assets, std::move(m));
 }
 
+// A lamp or a lit sign: most of its colour is its own light, so it reads the same in sun
+// and shade without washing out to white.
 void glow(host::Assets& assets, const char* name, Color color) {
-    host::Material* m = material(assets, name, color);
+    host::Material* m = material(assets, name, {color.r * 0.35f, color.g * 0.35f, color.b * 0.35f});
     m->enableKeyword("_EMISSION");
-    m->setColor("_EmissionColor", color);
+    m->setColor("_EmissionColor", {color.r * 0.75f, color.g * 0.75f, color.b * 0.75f});
 }
 
 }  // namespace
