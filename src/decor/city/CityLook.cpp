@@ -115,6 +115,27 @@ host::Texture* facade(host::Assets& assets, int style) {
     return host::addTexture(assets, c.take());
 }
 
+// A workshop wall, one 2 m panel wide and 10 m high: a dark dado, a yellow safety band,
+// then ribbed cladding.
+host::Texture* workshopWall(host::Assets& assets) {
+    TextureCanvas c("city-workshop-wall", 64, 256);
+    c.fill({0.8f, 0.82f, 0.84f});
+    for (int rib = 0; rib < 4; ++rib) c.rect(rib * 0.25f, 0, rib * 0.25f + 0.05f, 1, {0.68f, 0.7f, 0.73f});
+    c.rect(0, 0, 1, 0.12f, {0.3f, 0.36f, 0.44f});
+    c.rect(0, 0.12f, 1, 0.14f, {0.95f, 0.75f, 0.1f});
+    c.rect(0, 0.9f, 1, 0.92f, {0.6f, 0.62f, 0.65f});
+    c.grain(0.03f, 61, 8);
+    return host::addTexture(assets, c.take());
+}
+
+// A roller door: horizontal slats, one repeat 1 m by 1 m.
+host::Texture* rollerDoor(host::Assets& assets) {
+    TextureCanvas c("city-roller-door", 32, 64);
+    c.fill({0.7f, 0.72f, 0.74f});
+    for (int slat = 0; slat < 5; ++slat) c.rect(0, slat * 0.2f, 1, slat * 0.2f + 0.04f, {0.52f, 0.54f, 0.57f});
+    return host::addTexture(assets, c.take());
+}
+
 host::Material* material(host::Assets& assets, const char* name, Color color,
                          host::Texture* texture = nullptr, float tileU = 0, float tileV = 0) {
     auto m = std::make_shared<host::Material>(name, color);
@@ -140,6 +161,14 @@ void addCityLook(host::Assets& assets) {
     material(assets, "city-paving", Color::white(), paving(assets), 1.2f, 1.2f);
     material(assets, "city-grass", Color::white(), grass(assets), 7, 7);
     material(assets, "city-kerb", {0.86f, 0.85f, 0.82f});
+    host::Texture* slabs = assets.get<host::Texture>(host::Texture::kAssetKind, "city-paving");
+    material(assets, "city-concrete", {0.82f, 0.83f, 0.85f}, slabs, 4, 4);
+    material(assets, "city-workshop-wall", Color::white(), workshopWall(assets), 2, 10);
+    material(assets, "city-roller-door", Color::white(), rollerDoor(assets), 1, 1);
+    material(assets, "city-ceiling", {0.32f, 0.33f, 0.35f});
+    material(assets, "city-cardboard", {0.72f, 0.55f, 0.34f});
+    material(assets, "city-drum-blue", {0.15f, 0.3f, 0.65f});
+    glow(assets, "city-panel-light", {1, 1, 0.95f});
     material(assets, "city-paint", {0.96f, 0.96f, 0.93f});
     material(assets, "city-paint-yellow", {0.98f, 0.8f, 0.15f});
     const Color walls[] = {{1, 0.93f, 0.8f}, {0.95f, 1, 1}, Color::white(), {0.9f, 0.95f, 1}};
