@@ -28,7 +28,8 @@ class RouteDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
-        ASSERT_TRUE(engine->scenes->loadSceneFile(std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/drive.json"));
+        ASSERT_TRUE(
+            engine->scenes->loadSceneFile(std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/drive.json"));
         engine->frame(kFrame);
         ASSERT_TRUE(engine->scenes->lastErrors().empty());
         truck = engine->world.findWithTag("Player");
@@ -126,7 +127,8 @@ TEST_F(RouteDriverTest, ACarAcrossTheRoadIsWaitedForNotHit) {
     // is 3.5 ahead of its origin.
     float nearest = std::numeric_limits<float>::max();
     ASSERT_TRUE(drive("Routes/Blocked", 60, [&] {
-        if (crate->activeInHierarchy()) nearest = std::min(nearest, (45 - 0.9f) - (truck->position().z + 3.5f));
+        if (crate->activeInHierarchy())
+            nearest = std::min(nearest, (45 - 0.9f) - (truck->position().z + 3.5f));
     })) << last;
     EXPECT_GT(nearest, 0.5f);
     EXPECT_LT(nearest, 3.0f);  // it drove up to it rather than stopping far off
@@ -159,8 +161,8 @@ TEST(RouteDriverNames, WaitPointsTakeTheirSecondsFromTheName) {
         bool wait;
         float seconds;
     } cases[] = {
-        {"Wait3", true, 3}, {"Wait2.5", true, 2.5f}, {"Wait0", true, 0}, {"Wait", false, 0},
-        {"Waitx", false, 0}, {"P3", false, 0},       {"Wait-1", false, 0}, {"Wait3s", false, 0},
+        {"Wait3", true, 3},  {"Wait2.5", true, 2.5f}, {"Wait0", true, 0},   {"Wait", false, 0},
+        {"Waitx", false, 0}, {"P3", false, 0},        {"Wait-1", false, 0}, {"Wait3s", false, 0},
     };
     for (const auto& c : cases) {
         float s = -1;

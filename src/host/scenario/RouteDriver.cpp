@@ -17,17 +17,17 @@ namespace host {
 
 namespace {
 
-constexpr float kCruise = 11;          // m/s, the fastest the driver goes (about 40 km/h)
-constexpr float kPlanDeceleration = 2.5f;  // m/s² it plans its slowing with (the brake gives more)
+constexpr float kCruise = 11;               // m/s, the fastest the driver goes (about 40 km/h)
+constexpr float kPlanDeceleration = 2.5f;   // m/s² it plans its slowing with (the brake gives more)
 constexpr float kObstacleDeceleration = 4;  // m/s² it plans to stop for something ahead with
-constexpr float kSideAcceleration = 2;  // m/s² of cornering it allows
-constexpr float kCornerSpeed = 2.5f;    // m/s, the slowest it takes a corner
-constexpr float kCreep = 0.8f;          // m/s, the last metres to a stop point
-constexpr float kStopShort = 0.4f;      // metres before a stop point it lets the brake stop it
-constexpr float kGap = 2.0f;            // metres it keeps from something standing in its way
-constexpr float kHorizon = 80;          // metres of route it looks at for its speed
-constexpr float kRayStep = 3;           // metres of route each obstacle ray covers
-constexpr float kCornerSpan = 10;       // longest piece of a segment counted as part of a corner
+constexpr float kSideAcceleration = 2;      // m/s² of cornering it allows
+constexpr float kCornerSpeed = 2.5f;        // m/s, the slowest it takes a corner
+constexpr float kCreep = 0.8f;              // m/s, the last metres to a stop point
+constexpr float kStopShort = 0.4f;          // metres before a stop point it lets the brake stop it
+constexpr float kGap = 2.0f;                // metres it keeps from something standing in its way
+constexpr float kHorizon = 80;              // metres of route it looks at for its speed
+constexpr float kRayStep = 3;               // metres of route each obstacle ray covers
+constexpr float kCornerSpan = 10;           // longest piece of a segment counted as part of a corner
 
 float flatLength(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -90,7 +90,8 @@ void RouteDriver::measureVehicle() {
     for (Collider* c : root.getInChildren<Collider>()) {
         if (c->trigger) continue;
         const Object& o = c->object();
-        Vec3 ext = c->shape == Collider::Shape::Box ? c->size * 0.5f : Vec3(c->radius, c->height * 0.5f, c->radius);
+        Vec3 ext =
+            c->shape == Collider::Shape::Box ? c->size * 0.5f : Vec3(c->radius, c->height * 0.5f, c->radius);
         if (c->shape == Collider::Shape::Capsule) ext.z = std::max(c->radius, c->length * 0.5f);
         for (int i = 0; i < 4; ++i) {
             const Vec3 corner = c->center + Vec3(i & 1 ? ext.x : -ext.x, 0, i & 2 ? ext.z : -ext.z);
@@ -206,7 +207,8 @@ float RouteDriver::speedLimit(float /*speed*/) {
         const float d = distanceAlong(j);
         if (d > kHorizon) break;
         if (isStop(j)) {
-            const float v = d > kStopShort ? std::max(kCreep, std::sqrt(2 * kPlanDeceleration * (d - kStopShort))) : 0;
+            const float v =
+                d > kStopShort ? std::max(kCreep, std::sqrt(2 * kPlanDeceleration * (d - kStopShort))) : 0;
             limit = std::min(limit, v);
             stopAt = d;
             break;
@@ -366,7 +368,8 @@ std::string RouteDriver::progress() const {
             std::to_string(path_.size() - 1) + " waypoints)";
     const float next = flatLength(flat(path_[target_].position) - flat(position_));
     s += ", " + metres(next) + " from " + path_[target_].name;
-    if (target_ + 1 < path_.size()) s += ", " + metres(distanceAlong(path_.size() - 1)) + " from the end " + path_.back().name;
+    if (target_ + 1 < path_.size())
+        s += ", " + metres(distanceAlong(path_.size() - 1)) + " from the end " + path_.back().name;
     char buf[48];
     std::snprintf(buf, sizeof buf, ", speed %.1f m/s", static_cast<double>(speed_));
     s += buf;

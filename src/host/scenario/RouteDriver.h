@@ -27,8 +27,8 @@ public:
     };
 
     // Tolerances the scenario language promises.
-    static constexpr float kPassRadius = 3.0f;  // a waypoint driven through counts within this
-    static constexpr float kStopRadius = 1.5f;  // a stop point (WaitN, the last one) within this
+    static constexpr float kPassRadius = 3.0f;      // a waypoint driven through counts within this
+    static constexpr float kStopRadius = 1.5f;      // a stop point (WaitN, the last one) within this
     static constexpr float kStandingSpeed = 0.05f;  // m/s under which the vehicle stands
 
     // The waypoints of a route object: its children in order; "Wait3", "Wait2.5" stand there.
@@ -50,7 +50,7 @@ public:
 
 private:
     struct Ahead {
-        float limit = 0;             // the speed allowed now
+        float limit = 0;              // the speed allowed now
         Collider* blocker = nullptr;  // the solid collider it is braking for
         float blockerDistance = 0;
     };
@@ -77,7 +77,7 @@ private:
     float waited_ = 0;            // seconds stood at the current stop point
     bool standing_ = false;       // standing at the current stop point
     bool finished_ = false;
-    float front_ = 3.5f;          // metres from the vehicle's origin to its front
+    float front_ = 3.5f;  // metres from the vehicle's origin to its front
     float halfWidth_ = 1.25f;
     Vec3 position_;
     Vec3 forward_;
