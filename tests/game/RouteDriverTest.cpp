@@ -13,6 +13,8 @@
 #include "host/Object.h"
 #include "host/scenario/RouteDriver.h"
 #include "host/scene/SceneManager.h"
+#include "host/traffic/CrossingSignal.h"
+#include "host/traffic/WaypointContainer.h"
 #include "host/vehicle/VehicleController.h"
 #include "missions/ParkingManager.h"
 
@@ -153,6 +155,56 @@ TEST_F(RouteDriverTest, ARouteThatStaysBlockedEndsShortOfTheBlockNamingIt) {
     EXPECT_NE(last.find("reached P0 (1 of 3 waypoints)"), std::string::npos) << last;
     EXPECT_NE(last.find("braking for Wall"), std::string::npos) << last;
     EXPECT_LT(truck->position().z + 3.5f, 30 - 0.15f);  // the wall's near face
+}
+
+// Through the signalled four-way junction of the junction test scene, eastbound on the lane
+// its traffic cars use: 20 s after the start the lamps turn red as the truck comes up.
+TEST(RouteDriverLamps, ItStandsAtARedStopLineAndGoesOnGreen) {
+    auto engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+    ASSERT_TRUE(engine->scenes->loadSceneFile(std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/junction.json"));
+    engine->frame(kFrame);
+    host::Object* truck = engine->world.find("Truck");
+    ASSERT_NE(truck, nullptr);
+    auto* vehicle = truck->get<host::VehicleController>();
+    truck->setPosition({-80, 0, -2});
+    truck->setEulerAngles({0, 90, 0});
+    for (int i = 0; i < 20 * 60; ++i) engine->frame(kFrame);
+
+    // The stop line of that lane before the junction, and the lamps that govern it.
+    constexpr float kLine = -52.5f;
+    const host::CrossingSignal* signal = nullptr;
+    for (const auto& root : engine->world.roots())
+        for (host::WaypointContainer* road : root->getInChildren<host::WaypointContainer>())
+            for (int i = 0; i < road->count(); ++i)
+                if (road->point(i).signal && flatDistance(road->point(i).position, {kLine, 0, -2}) < 0.5f)
+                    signal = road->point(i).signal;
+    ASSERT_NE(signal, nullptr);
+
+    std::vector<host::RouteDriver::Waypoint> points;
+    for (float x : {-70.0f, -60.0f, -45.0f, -30.0f, -22.0f}) points.push_back({"P", {x, 0, -2}});
+    host::RouteDriver driver(engine->world, *engine->input, *vehicle, points);
+    float stoodAtRed = 0;
+    bool crossed = false, greenWhenCrossed = false;
+    float front = truck->position().x + 3.5f;
+    bool done = false;
+    for (int i = 0; i < 90 * 60 && !done; ++i) {
+        driver.control(kFrame);
+        done = driver.finished();
+        engine->frame(kFrame);
+        const float now = truck->position().x + 3.5f;
+        if (std::fabs(vehicle->speed()) < host::RouteDriver::kStandingSpeed && now < kLine && now > kLine - 3 &&
+            !signal->ForwardMoveState())
+            stoodAtRed += kFrame;
+        if (!crossed && front < kLine && now >= kLine) {
+            crossed = true;
+            greenWhenCrossed = signal->ForwardMoveState();
+        }
+        front = now;
+    }
+    EXPECT_TRUE(done) << driver.progress();
+    EXPECT_GT(stoodAtRed, 1.0f);
+    EXPECT_TRUE(crossed);
+    EXPECT_TRUE(greenWhenCrossed);
 }
 
 TEST(RouteDriverNames, WaitPointsTakeTheirSecondsFromTheName) {

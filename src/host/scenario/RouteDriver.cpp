@@ -11,6 +11,8 @@
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsSystem.h"
 #include "host/physics/Rigidbody.h"
+#include "host/traffic/CrossingSignal.h"
+#include "host/traffic/WaypointContainer.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace host {
@@ -28,6 +30,11 @@ constexpr float kGap = 2.0f;                // metres it keeps from something st
 constexpr float kHorizon = 80;              // metres of route it looks at for its speed
 constexpr float kRayStep = 3;               // metres of route each obstacle ray covers
 constexpr float kCornerSpan = 10;           // longest piece of a segment counted as part of a corner
+constexpr float kLineSide = 1.5f;    // metres beside the route a stop line still counts as on it
+constexpr float kLineGather = 0.5f;  // seconds between readings of the roads' stop lines
+constexpr float kBrakeFrom = 2;  // m/s² of slowing needed from which it brakes rather than coasts
+constexpr float kInsideSpan = 16;    // metres past a stop line counted as inside its crossing
+constexpr float kLateBraking = 6;    // m/s²: nearer a red line than this allows, it drives on
 
 float flatLength(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -199,9 +206,131 @@ Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
     return nearest;
 }
 
-float RouteDriver::speedLimit(float /*speed*/) {
+bool RouteDriver::onPathAhead(Vec3 p, Vec3 direction, float lateral, float horizon, float& along) const {
+    const Vec3 a0 = flat(path_[target_ - 1].position), b0 = flat(path_[target_].position);
+    const Vec3 ab0 = b0 - a0;
+    const float len0 = flatLength(ab0);
+    const float t0 = len0 > 1e-3f ? clamp01(dot(flat(position_) - a0, ab0) / (len0 * len0)) : 1.0f;
+    Vec3 from = a0 + ab0 * t0;
+    float covered = 0;
+    const Vec3 q = flat(p);
+    for (std::size_t j = target_; j < path_.size() && covered <= horizon; ++j) {
+        const Vec3 to = flat(path_[j].position);
+        const Vec3 seg = to - from;
+        const float len = flatLength(seg);
+        if (len > 1e-3f) {
+            const Vec3 dir = seg / len;
+            const float t = clamp(dot(q - from, dir), 0.0f, len);
+            const bool sameWay = flatLength(direction) < 1e-3f || dot(dir, direction) > 0.7f;
+            if (sameWay && flatLength(q - (from + dir * t)) <= lateral) {
+                along = covered + t;
+                return along <= horizon;
+            }
+        }
+        covered += len;
+        from = to;
+    }
+    return false;
+}
+
+void RouteDriver::gatherStopLines() {
+    stopLines_.clear();
+    for (const auto& root : world_.roots()) {
+        for (WaypointContainer* road : root->getInChildren<WaypointContainer>()) {
+            for (int i = 0; i < road->count(); ++i) {
+                const WaypointContainer::Point& p = road->point(i);
+                if (!p.signal) continue;
+                const int n = road->next(i);
+                if (n < 0) continue;
+                Vec3 dir = flat(road->point(n).position - p.position);
+                const float len = flatLength(dir);
+                if (len < 1e-3f) continue;
+                stopLines_.push_back({p.position, dir / len, p.signal, p.turn});
+            }
+        }
+    }
+}
+
+float RouteDriver::stopLineLimit(float limit) {
+    heldAtLine_ = false;
+    const float horizon = speed_ * speed_ / (2 * kObstacleDeceleration) + front_ + 10;
+    // Whether the route turns past a point `along` metres on.
+    auto turnsAfter = [&](float along) {
+        const Vec3 a = lookAheadPoint(along), b = lookAheadPoint(along + 5);
+        const Vec3 c = lookAheadPoint(along + 15), d = lookAheadPoint(along + 20);
+        const Vec3 in = flat(b - a), out = flat(d - c);
+        const float li = flatLength(in), lo = flatLength(out);
+        return li > 1e-3f && lo > 1e-3f && dot(in, out) / (li * lo) < 0.8f;
+    };
+    // The lines of one place: the roads that go straight on and those that turn there share it.
+    struct Found {
+        Vec3 position;
+        float along = 0;
+        bool mayPass = false;
+        bool matched = false;
+    };
+    std::vector<Found> places;
+    bool committedAhead = false;
+    for (const StopLine& line : stopLines_) {
+        float along = 0;
+        if (!onPathAhead(line.position, line.direction, kLineSide, horizon, along)) continue;
+        const float toLine = along - front_;
+        if (toLine < -1.0f) continue;  // the front is over it already
+        // At the line now: inside the crossing from here, where the lamps of its other lines
+        // hold no one, only people on a crosswalk do (as for a traffic car inside a junction).
+        if (toLine < 0.3f) lineCrossedAt_ = odometer_;
+        const bool inside = odometer_ - lineCrossedAt_ < kInsideSpan;
+        if (committed_ && flatLength(flat(line.position - committedLine_)) < 1.0f) {
+            committedAhead = true;
+            continue;
+        }
+        const bool turning = turnsAfter(along);
+        const CrossingSignal& s = *line.signal;
+        const bool go =
+            s.PassersbiesOnCrosswalk() == 0 && (inside || (line.turn ? s.ArrowMoveState() : s.ForwardMoveState()));
+        Found* place = nullptr;
+        for (Found& f : places)
+            if (flatLength(flat(f.position - line.position)) < 1.0f) place = &f;
+        if (!place) {
+            places.push_back({line.position, along, go, line.turn == turning});
+            continue;
+        }
+        // The road that goes the route's way past the line has the say.
+        if (line.turn == turning && !place->matched) {
+            place->mayPass = go;
+            place->matched = true;
+        } else if (line.turn == turning) {
+            place->mayPass = place->mayPass || go;
+        }
+    }
+    if (!committedAhead) committed_ = false;
+    for (const Found& f : places) {
+        if (f.mayPass) continue;
+        const float toLine = f.along - front_ - 0.5f;
+        if (speed_ > 1 && speed_ * speed_ > 2 * kLateBraking * std::max(toLine, 0.0f)) {
+            // Too close to stop without a hard brake: drive through, as on a late amber.
+            committed_ = true;
+            committedLine_ = f.position;
+            continue;
+        }
+        heldAtLine_ = true;
+        heldLine_ = f.position;
+        const float v = toLine > 0.2f ? std::sqrt(2 * kObstacleDeceleration * toLine) : 0;
+        limit = std::min(limit, v < 0.5f ? 0.0f : v);
+        needToSlow(0, toLine);
+    }
+    return limit;
+}
+
+void RouteDriver::needToSlow(float to, float within) {
+    if (speed_ <= to) return;
+    needDecel_ = std::max(needDecel_, (speed_ * speed_ - to * to) / (2 * std::max(within, 0.05f)));
+}
+
+float RouteDriver::speedLimit() {
     const float cruise = std::min(kCruise, vehicle_.maxSpeed * 0.9f);
     float limit = cruise;
+    needDecel_ = 0;
     float stopAt = 0;
     for (std::size_t j = target_; j < path_.size(); ++j) {
         const float d = distanceAlong(j);
@@ -210,6 +339,7 @@ float RouteDriver::speedLimit(float /*speed*/) {
             const float v =
                 d > kStopShort ? std::max(kCreep, std::sqrt(2 * kPlanDeceleration * (d - kStopShort))) : 0;
             limit = std::min(limit, v);
+            if (d > kStopShort + 0.5f) needToSlow(kCreep, d - kStopShort - 0.5f);
             stopAt = d;
             break;
         }
@@ -222,7 +352,9 @@ float RouteDriver::speedLimit(float /*speed*/) {
         const float radius = 0.5f * std::min({li, lo, kCornerSpan}) / std::tan(turn * 0.5f);
         const float corner = clamp(std::sqrt(kSideAcceleration * radius), kCornerSpeed, cruise);
         limit = std::min(limit, std::sqrt(corner * corner + 2 * kPlanDeceleration * std::max(0.0f, d)));
+        needToSlow(corner, d);
     }
+    limit = stopLineLimit(limit);
     // Solid things in the way, up to where the front will be when the vehicle stops.
     const float reach = speed_ * speed_ / (2 * kObstacleDeceleration) + kGap + 8;
     float range = reach;
@@ -236,6 +368,7 @@ float RouteDriver::speedLimit(float /*speed*/) {
         const float room = hitAt - kGap;
         const float v = room > 0.2f ? std::sqrt(2 * kObstacleDeceleration * room) : 0;
         limit = std::min(limit, v < 0.5f ? 0.0f : v);
+        needToSlow(0, room);
     }
     return limit;
 }
@@ -281,6 +414,12 @@ void RouteDriver::control(float dt) {
     if (flatLength(forward_) < 1e-3f) forward_ = Vec3::forward();
     forward_ = forward_ / flatLength(forward_);
     speed_ = vehicle_.speed();
+    odometer_ += std::fabs(speed_) * dt;
+    sinceGathered_ += dt;
+    if (sinceGathered_ >= kLineGather) {
+        gatherStopLines();
+        sinceGathered_ = 0;
+    }
 
     // Points driven through count once near, or once the vehicle is past them.
     while (!isStop(target_)) {
@@ -326,7 +465,7 @@ void RouteDriver::control(float dt) {
     const Vec3 goal = lookAheadPoint(lookAhead);
     const float steer = steerTowards(goal, false);
 
-    float limit = speedLimit(speed_);
+    float limit = speedLimit();
     // A sharp aim (the start, a hairpin) is taken slowly.
     {
         const Vec3 to = flat(goal - position_);
@@ -349,10 +488,13 @@ void RouteDriver::control(float dt) {
         throttle = 1;  // rolling back: the pedal forward brakes
     } else {
         const float err = limit - speed_;
-        if (err > 0)
+        // Braking as hard as the nearest thing to slow for needs, with a margin, or by how
+        // far it is over the speed allowed.
+        const float decel = std::max(needDecel_ >= kBrakeFrom ? needDecel_ * 1.25f : 0.0f, -1.5f * err);
+        if (decel > 0.3f && (err < -0.3f || needDecel_ >= kBrakeFrom))
+            throttle = -clamp(decel / std::max(1.0f, vehicle_.brakeDeceleration), 0.1f, 1.0f);
+        else if (err > 0)
             throttle = clamp(limit / top + 0.5f * err, 0.05f, 1.0f);
-        else if (err < -0.3f)
-            throttle = -clamp(-0.4f * err, 0.15f, 1.0f);
         else
             throttle = limit / top;
     }
@@ -374,6 +516,12 @@ std::string RouteDriver::progress() const {
     std::snprintf(buf, sizeof buf, ", speed %.1f m/s", static_cast<double>(speed_));
     s += buf;
     if (blocker_) s += ", braking for " + blockerName_ + " " + metres(blockerDistance_) + " ahead";
+    if (heldAtLine_) {
+        char line[96];
+        std::snprintf(line, sizeof line, ", held by the lamps at the stop line at x %.1f z %.1f",
+                      static_cast<double>(heldLine_.x), static_cast<double>(heldLine_.z));
+        s += line;
+    }
     if (!vehicle_.engineRunning) s += ", the engine is off";
     if (!vehicle_.playerControl) s += ", the vehicle is not under the player's control";
     return s;
