@@ -28,6 +28,7 @@ constexpr float kCreep = 0.8f;              // m/s, the last metres to a stop po
 constexpr float kStopShort = 0.4f;          // metres before a stop point it lets the brake stop it
 constexpr float kGap = 2.0f;                // metres it keeps from something standing in its way
 constexpr float kHorizon = 80;              // metres of route it looks at for its speed
+constexpr int kRaysAcross = 7;             // rays across the vehicle's width
 constexpr float kRayStep = 3;               // metres of route each obstacle ray covers
 constexpr float kCornerSpan = 10;           // longest piece of a segment counted as part of a corner
 constexpr float kLineSide = 1.5f;    // metres beside the route a stop line still counts as on it
@@ -175,7 +176,9 @@ Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
             dir = dir / len;
         }
         const Vec3 side{dir.z, 0, -dir.x};
-        for (float off : {-halfWidth_, 0.0f, halfWidth_}) {
+        // Rays across the vehicle's width no further apart than a person is wide.
+        for (int k = 0; k < kRaysAcross; ++k) {
+            const float off = halfWidth_ * (2.0f * static_cast<float>(k) / (kRaysAcross - 1) - 1.0f);
             for (float y : heights) {
                 Vec3 origin = from + side * off;
                 origin.y = y;
