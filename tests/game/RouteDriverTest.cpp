@@ -11,6 +11,7 @@
 #include "host/Engine.h"
 #include "host/Input.h"
 #include "host/Object.h"
+#include "host/physics/Collider.h"
 #include "host/scenario/RouteDriver.h"
 #include "host/scene/SceneManager.h"
 #include "host/traffic/CrossingSignal.h"
@@ -161,7 +162,8 @@ TEST_F(RouteDriverTest, ARouteThatStaysBlockedEndsShortOfTheBlockNamingIt) {
 // its traffic cars use: 20 s after the start the lamps turn red as the truck comes up.
 TEST(RouteDriverLamps, ItStandsAtARedStopLineAndGoesOnGreen) {
     auto engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
-    ASSERT_TRUE(engine->scenes->loadSceneFile(std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/junction.json"));
+    ASSERT_TRUE(
+        engine->scenes->loadSceneFile(std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/junction.json"));
     engine->frame(kFrame);
     host::Object* truck = engine->world.find("Truck");
     ASSERT_NE(truck, nullptr);
@@ -192,8 +194,8 @@ TEST(RouteDriverLamps, ItStandsAtARedStopLineAndGoesOnGreen) {
         done = driver.finished();
         engine->frame(kFrame);
         const float now = truck->position().x + 3.5f;
-        if (std::fabs(vehicle->speed()) < host::RouteDriver::kStandingSpeed && now < kLine && now > kLine - 3 &&
-            !signal->ForwardMoveState())
+        if (std::fabs(vehicle->speed()) < host::RouteDriver::kStandingSpeed && now < kLine &&
+            now > kLine - 3 && !signal->ForwardMoveState())
             stoodAtRed += kFrame;
         if (!crossed && front < kLine && now >= kLine) {
             crossed = true;
@@ -205,6 +207,61 @@ TEST(RouteDriverLamps, ItStandsAtARedStopLineAndGoesOnGreen) {
     EXPECT_GT(stoodAtRed, 1.0f);
     EXPECT_TRUE(crossed);
     EXPECT_TRUE(greenWhenCrossed);
+}
+
+// Counts what the truck runs into.
+class Bumps : public host::Component {
+    HOST_COMPONENT(Bumps)
+public:
+    std::vector<std::string> hits;
+    void onCollisionEnter(const host::Collision& c) override {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s at truck (%.1f %.1f) other (%.1f %.1f) yaw %.0f t %.1f",
+                      c.object ? c.object->path().c_str() : "?", object().position().x, object().position().z,
+                      c.object ? c.object->position().x : 0.f, c.object ? c.object->position().z : 0.f,
+                      c.object ? c.object->eulerAngles().y : 0.f, world().time().time());
+        hits.push_back(buf);
+    }
+};
+
+// Along the junction scene's avenue through a pedestrian crossing and two signalled
+// junctions full of cars, cyclists and pedestrians, set off at different moments of the
+// lamps' cycles: it always arrives, and never touches anyone.
+TEST(RouteDriverLamps, ThroughTheTrafficWithoutTouchingAnyone) {
+    // The traffic appears five seconds after the start, on its spawn markers wherever they
+    // are: the drive sets off after that.
+    for (int offset : {6, 13, 20, 27, 34, 41, 48, 55}) {
+        SCOPED_TRACE(offset);
+        auto engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+        ASSERT_TRUE(
+            engine->scenes->loadSceneFile(std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/junction.json"));
+        engine->frame(kFrame);
+        host::Object* truck = engine->world.find("Truck");
+        ASSERT_NE(truck, nullptr);
+        auto* bumps = truck->add<Bumps>();
+        // Clear of the traffic's spawn point at x = -75, whose cars appear on this lane.
+        truck->setPosition({-64, 0, -2});
+        truck->setEulerAngles({0, 90, 0});
+        for (int i = 0; i < offset * 60; ++i) engine->frame(kFrame);
+        // Only what happens on the way counts (the traffic may put a car beside a truck parked
+        // on its lane before it leaves).
+        bumps->hits.clear();
+        std::vector<host::RouteDriver::Waypoint> points;
+        for (float x : {-58.0f, -52.5f, -37.5f, -20.0f, 0.0f, 20.0f, 37.5f, 52.5f, 70.0f, 85.0f})
+            points.push_back({"P", {x, 0, -2}});
+        host::RouteDriver driver(engine->world, *engine->input, *truck->get<host::VehicleController>(),
+                                 points);
+        bool done = false;
+        for (int i = 0; i < 150 * 60 && !done; ++i) {
+            driver.control(kFrame);
+            done = driver.finished();
+            engine->frame(kFrame);
+        }
+        EXPECT_TRUE(done) << driver.progress();
+        std::string all;
+        for (auto& h : bumps->hits) all += h + " ";
+        EXPECT_TRUE(bumps->hits.empty()) << all;
+    }
 }
 
 TEST(RouteDriverNames, WaitPointsTakeTheirSecondsFromTheName) {

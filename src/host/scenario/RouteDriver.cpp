@@ -28,14 +28,14 @@ constexpr float kCreep = 0.8f;              // m/s, the last metres to a stop po
 constexpr float kStopShort = 0.4f;          // metres before a stop point it lets the brake stop it
 constexpr float kGap = 2.0f;                // metres it keeps from something standing in its way
 constexpr float kHorizon = 80;              // metres of route it looks at for its speed
-constexpr int kRaysAcross = 7;             // rays across the vehicle's width
+constexpr int kRaysAcross = 7;              // rays across the vehicle's width
 constexpr float kRayStep = 3;               // metres of route each obstacle ray covers
 constexpr float kCornerSpan = 10;           // longest piece of a segment counted as part of a corner
-constexpr float kLineSide = 1.5f;    // metres beside the route a stop line still counts as on it
-constexpr float kLineGather = 0.5f;  // seconds between readings of the roads' stop lines
-constexpr float kBrakeFrom = 2;  // m/s² of slowing needed from which it brakes rather than coasts
-constexpr float kInsideSpan = 16;    // metres past a stop line counted as inside its crossing
-constexpr float kLateBraking = 6;    // m/s²: nearer a red line than this allows, it drives on
+constexpr float kLineSide = 1.5f;           // metres beside the route a stop line still counts as on it
+constexpr float kLineGather = 0.5f;         // seconds between readings of the roads' stop lines
+constexpr float kBrakeFrom = 2;             // m/s² of slowing needed from which it brakes rather than coasts
+constexpr float kInsideSpan = 16;           // metres past a stop line counted as inside its crossing
+constexpr float kLateBraking = 6;           // m/s²: nearer a red line than this allows, it drives on
 
 float flatLength(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -289,8 +289,8 @@ float RouteDriver::stopLineLimit(float limit) {
         }
         const bool turning = turnsAfter(along);
         const CrossingSignal& s = *line.signal;
-        const bool go =
-            s.PassersbiesOnCrosswalk() == 0 && (inside || (line.turn ? s.ArrowMoveState() : s.ForwardMoveState()));
+        const bool go = s.PassersbiesOnCrosswalk() == 0 &&
+                        (inside || (line.turn ? s.ArrowMoveState() : s.ForwardMoveState()));
         Found* place = nullptr;
         for (Found& f : places)
             if (flatLength(flat(f.position - line.position)) < 1.0f) place = &f;

@@ -104,7 +104,7 @@ private:
     float sinceGathered_ = 1e9f;
     Vec3 committedLine_;  // a stop line it was too close to stop for and drives through
     bool committed_ = false;
-    float odometer_ = 0;            // metres driven since the start
+    float odometer_ = 0;           // metres driven since the start
     float lineCrossedAt_ = -1e9f;  // the odometer when the front last reached a stop line
     bool heldAtLine_ = false;
     Vec3 heldLine_;
