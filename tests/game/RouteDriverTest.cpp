@@ -91,6 +91,8 @@ TEST_F(RouteDriverTest, EveryRouteEndsStandingWithinTheStopRadiusOfItsLastPointW
         {"Routes/Straight", {2, 0, 0}, 25},
         {"Routes/Corner", {2, 0, 0}, 30},
         {"Routes/Back", {2, 0, 0}, 35},
+        // Out of a tight last corner beside the end: it backs up and comes in again.
+        {"Routes/Hook", {2, 0, 0}, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route);

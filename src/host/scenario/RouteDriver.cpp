@@ -34,6 +34,9 @@ constexpr float kCornerSpan = 10;           // longest piece of a segment counte
 constexpr float kLineSide = 1.5f;           // metres beside the route a stop line still counts as on it
 constexpr float kLineGather = 0.5f;         // seconds between readings of the roads' stop lines
 constexpr float kBrakeFrom = 2;             // m/s² of slowing needed from which it brakes rather than coasts
+constexpr int kBackUps = 3;                 // tries at a stop point it came to off to the side
+constexpr float kBackUpTo = 7;              // metres before the stop point it backs up to
+constexpr float kBackingSpeed = 1.5f;       // m/s backing up
 constexpr float kInsideSpan = 16;           // metres past a stop line counted as inside its crossing
 constexpr float kLateBraking = 6;           // m/s²: nearer a red line than this allows, it drives on
 
@@ -448,6 +451,7 @@ void RouteDriver::control(float dt) {
         waited_ += dt;
         if (waited_ >= path_[target_].wait) {
             ++target_;
+            backUps_ = 0;
             waited_ = 0;
             standing_ = false;
         }
@@ -455,13 +459,35 @@ void RouteDriver::control(float dt) {
     }
     standing_ = false;
 
-    // Overshot a stop point: back up to it slowly.
-    if (isStop(target_) && distanceAlong(target_) < -0.5f && toStop > kStopRadius) {
-        if (speed_ > kStandingSpeed)
-            hold(-1, 0, false);
-        else
-            hold(-0.3f, steerTowards(stopPoint, true), false);
-        return;
+    // Past a stop point, or come to it off to the side (out of a tight last corner): back up
+    // along the line of its last leg and come in again, a few times at most.
+    if (isStop(target_) && toStop > kStopRadius && !backing_ && backUps_ < kBackUps) {
+        const float along = distanceAlong(target_);
+        if (along < -0.5f || (along <= kStopShort + 0.1f && std::fabs(speed_) < 0.3f)) {
+            backing_ = true;
+            backingFor_ = 0;
+            backingFrom_ = odometer_;
+            ++backUps_;
+        }
+    }
+    if (backing_) {
+        backingFor_ += dt;
+        const float along = distanceAlong(target_);
+        if (along >= kBackUpTo || backingFor_ > 10 || odometer_ - backingFrom_ > kBackUpTo + 4) {
+            backing_ = false;
+        } else {
+            if (speed_ > kStandingSpeed) {
+                hold(-1, 0, false);  // still rolling on: brake first
+                return;
+            }
+            const Vec3 a = flat(path_[target_ - 1].position);
+            Vec3 dir = stopPoint - a;
+            const float len = flatLength(dir);
+            dir = len > 1e-3f ? dir / len : flat(forward_);
+            const Vec3 goal = stopPoint - dir * (std::max(along, 0.0f) + 6);
+            hold(speed_ > -kBackingSpeed ? -0.35f : 0.0f, steerTowards(goal, true), false);
+            return;
+        }
     }
 
     const float lookAhead = clamp(4 + 0.6f * std::fabs(speed_), 5.0f, 14.0f);
@@ -525,6 +551,7 @@ std::string RouteDriver::progress() const {
                       static_cast<double>(heldLine_.x), static_cast<double>(heldLine_.z));
         s += line;
     }
+    if (backUps_ > 0) s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
     if (!vehicle_.engineRunning) s += ", the engine is off";
     if (!vehicle_.playerControl) s += ", the vehicle is not under the player's control";
     return s;

@@ -104,6 +104,10 @@ private:
     float sinceGathered_ = 1e9f;
     Vec3 committedLine_;  // a stop line it was too close to stop for and drives through
     bool committed_ = false;
+    bool backing_ = false;         // backing up to come in to the stop point again
+    int backUps_ = 0;              // times it did at this stop point
+    float backingFor_ = 0;         // seconds of this back-up
+    float backingFrom_ = 0;        // the odometer when it began
     float odometer_ = 0;           // metres driven since the start
     float lineCrossedAt_ = -1e9f;  // the odometer when the front last reached a stop line
     bool heldAtLine_ = false;
