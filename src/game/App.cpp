@@ -68,7 +68,9 @@ const char* kUsage =
     "--store DIR or TRUCKGAME_STORE point it elsewhere. Avatar and number-plate pictures are\n"
     "read from the Avatar and Plate folders beside it. Only one process at a time changes a\n"
     "store: a second game on it runs without saving, and store commands wait for it briefly.\n"
-    "-- ends the options: every word after it is a command word or a value.\n";
+    "-- ends the options: every word after it is a command word or a value.\n"
+    "The scenes and settings are read from --data DIR, TRUCKGAME_DATA, share/truckgame beside\n"
+    "the bin folder of an installed game, or the source tree of a build.\n";
 
 struct Options {
     std::string store;
@@ -508,6 +510,7 @@ int runApp(int argc, char** argv) {
     const bool parsed = parseOptions(args, o, error);
     if (o.help) {
         std::fputs(kUsage, stdout);
+        std::printf("data folder: %s\n", dataFolder(o).c_str());
         return 0;
     }
     if (!parsed) return usageError(error);

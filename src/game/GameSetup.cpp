@@ -23,6 +23,7 @@
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
 #include "settings/SettingsRegistration.h"
+#include "platform/headless/InstalledData.h"
 #include "platform/headless/LocalFiles.h"
 #include "traffic/TrafficContent.h"
 #include "traffic/TrafficRegistration.h"
@@ -35,6 +36,8 @@ namespace game {
 
 std::string defaultDataFolder() {
     if (const char* env = std::getenv("TRUCKGAME_DATA"); env && *env) return env;
+    // An installed game reads the data installed beside it; a build reads its source tree.
+    if (std::string installed = platform::installedDataFolder(); !installed.empty()) return installed;
     return TRUCKGAME_SOURCE_DIR;
 }
 

@@ -8,7 +8,8 @@
 
 namespace game {
 
-// Where scenes/ lives: --data, then TRUCKGAME_DATA, then the source tree it was built from.
+// Where scenes/ lives: --data, then TRUCKGAME_DATA, then share/truckgame beside an installed
+// executable's bin folder, then the source tree it was built from.
 std::string defaultDataFolder();
 
 void registerGameComponents(host::Registry& registry);

@@ -175,23 +175,23 @@ protected:
 
 TEST_F(SuccessTest, ContinueRaisesTheLevelIndexWhateverItWasAndReloads) {
     open("harita1");
-    prefs.setInt(host::keys::kTruckLevelID, 4);
+    prefs.setInt(host::keys::kTruckLevelID, 10);
     make();
     call(*success, "Continue");
     EXPECT_EQ(success->LoadingTXT->text, "Loading...");
-    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 5);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 11);
     host::Log::instance().clear();
     frames(1);
     EXPECT_EQ(scenes.activeSceneName(), "harita1");
-    // Map 1 has three levels: its last one is shown, and the log says why.
-    EXPECT_TRUE(world.find("Levels/Level2")->activeSelf());
+    // Map 1 has eleven levels: its last one is shown, and the log says why.
+    EXPECT_TRUE(world.find("Levels/Level10")->activeSelf());
     EXPECT_TRUE(
-        host::Log::instance().contains("level 5 is not one of the 3 levels of this map: showing level 2"));
+        host::Log::instance().contains("level 11 is not one of the 11 levels of this map: showing level 10"));
 
     make();
     call(*success, "Continuemap2");
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), 1);
-    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 5);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 11);
 }
 
 TEST_F(SuccessTest, EachActionLoadsItsScene) {

@@ -37,7 +37,10 @@ void registerCity(host::Registry& registry) {
         .field("facades", &Building::facades)
         .field("trim", &Building::trim)
         .field("roof", &Building::roof)
-        .field("door", &Building::door);
+        .field("door", &Building::door)
+        .field("roofMesh", &Building::roofMesh)
+        .field("tiles", &Building::tiles)
+        .field("shopfront", &Building::shopfront);
     registry.add<Skyline>()
         .field("radius", &Skyline::radius)
         .field("count", &Skyline::count)

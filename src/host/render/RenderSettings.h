@@ -18,7 +18,8 @@ enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 class RenderSettings : public Component {
     HOST_COMPONENT(RenderSettings)
 public:
-    Color ambientLight{0.212f, 0.227f, 0.259f};
+    // A clear day's sky light in the shade: the sun adds to it on the faces it reaches.
+    Color ambientLight{0.42f, 0.45f, 0.5f};
     float ambientIntensity = 1;
     // A gradient sky: "_SkyTint" overhead down to "_GroundColor" below the horizon.
     Material* skybox = nullptr;

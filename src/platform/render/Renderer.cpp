@@ -175,7 +175,7 @@ struct Renderer::Item {
 
 struct Renderer::Frame {
     std::vector<Item> items;
-    Color ambient{0.212f, 0.227f, 0.259f};
+    Color ambient{0.42f, 0.45f, 0.5f};  // RenderSettings' own default
     const host::Material* sky = nullptr;
     Vec3 lightDir = kDefaultSunDirection;
     Color lightColor = Color::white();

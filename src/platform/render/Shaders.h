@@ -33,11 +33,15 @@ void main() {
     // Where the texture starts: the tiling's offsets and a scrolling material's.
     v_uv = a_uv + a_tiling.zw;
     if (a_tiling.x > 0.0 || a_tiling.y > 0.0) {
-        // Metres on the face from the corner of a unit mesh, as the object scales it: tops
-        // run u along z and v along x; walls run u along the wall and v up from the bottom.
-        vec3 p = (a_position + 0.5) * sqrt(s2);
+        // Metres on the face of a unit mesh as the object scales it. Tops run u along z and
+        // v along x from the corner (a road's lines keep their place across it); walls run u
+        // along the wall from its middle, so windows sit evenly about it, and v up from the
+        // bottom, so floors start at the ground.
+        vec3 scale = sqrt(s2);
+        vec3 corner = (a_position + 0.5) * scale, middle = a_position * scale;
         vec3 an = abs(a_normal);
-        vec2 metres = an.y >= max(an.x, an.z) ? vec2(p.z, p.x) : (an.x >= an.z ? vec2(p.z, p.y) : vec2(p.x, p.y));
+        vec2 metres = an.y >= max(an.x, an.z) ? corner.zx : (an.x >= an.z ? vec2(middle.z, corner.y) : vec2(middle.x, corner.y));
+        if (an.y < max(an.x, an.z)) metres.x += 0.5 * max(a_tiling.x, 1e-3);
         vec2 per = max(a_tiling.xy, vec2(1e-3));
         v_uv = metres / per + a_tiling.zw;
     }
