@@ -27,7 +27,7 @@ void lamp(host::Assets& assets, const char* name, host::Color color) {
 void addMeshesAndMaterials(host::Assets& assets) {
     const host::MeshKind kinds[] = {host::MeshKind::Box,        host::MeshKind::Cylinder, host::MeshKind::Wheel,
                                     host::MeshKind::Plane,      host::MeshKind::RoundedBox, host::MeshKind::Cone,
-                                    host::MeshKind::Sphere,     host::MeshKind::Quad};
+                                    host::MeshKind::Sphere,     host::MeshKind::Quad,     host::MeshKind::Prism};
     for (host::MeshKind k : kinds) host::addMesh(assets, host::Mesh::make(host::meshKindName(k), k));
 
     material(assets, "white", host::Color::white());

@@ -12,6 +12,15 @@ float Building::height() const {
     return static_cast<float>(std::max(floors, 1)) * std::max(floorHeight, 1.0f);
 }
 
+bool Building::gabled() const {
+    return roofMesh && floors <= 4 && facadeStyle() == kBrick;
+}
+
+int Building::facadeStyle() const {
+    const int n = static_cast<int>(facades.size());
+    return n > 0 ? ((style % n) + n) % n : 0;
+}
+
 void Building::awake() {
     const float w = std::max(width, 1.0f), d = std::max(depth, 1.0f), h = height();
     auto* collider = object().get<host::Collider>();
@@ -23,15 +32,25 @@ void Building::awake() {
     }
     host::Object* shape = newCityShape(object());
     if (!shape) return;
-    host::Material* facade = nullptr;
-    if (!facades.empty()) {
-        const int n = static_cast<int>(facades.size());
-        facade = facades[static_cast<std::size_t>(((style % n) + n) % n)];
-    }
+    host::Material* facade = facades.empty() ? nullptr : facades[static_cast<std::size_t>(facadeStyle())];
     addCityPiece(*shape, "Walls", mesh, facade, {0, h * 0.5f, 0}, {w, h, d});
     addCityPiece(*shape, "Plinth", mesh, trim, {0, 0.25f, 0}, {w + 0.12f, 0.5f, d + 0.12f});
     addCityPiece(*shape, "Door", mesh, door, {0, 1.25f, -d * 0.5f - 0.04f},
                  {std::min(1.8f, w * 0.4f), 2.4f, 0.1f});
+    const float storey = std::max(floorHeight, 1.0f);
+    if (shopfront && facadeStyle() == kRendered && floors >= 3)
+        addCityPiece(*shape, "Shops", mesh, shopfront, {0, storey * 0.5f, 0}, {w + 0.04f, storey, d + 0.04f});
+    if (gabled()) {
+        addCityPiece(*shape, "Eaves", mesh, trim, {0, h + 0.1f, 0}, {w + 0.5f, 0.2f, d + 0.5f});
+        // The ridge runs along the longer side, as builders do; the roof rises 0.4 of its span.
+        const bool alongX = w > d;
+        const float span = alongX ? d : w, run = alongX ? w : d;
+        host::Object* tilesPiece =
+            addCityPiece(*shape, "Roof", roofMesh, tiles, {0, h + 0.2f + span * 0.2f, 0},
+                         {span + 0.6f, span * 0.4f, run + 0.6f});
+        if (alongX) tilesPiece->setLocalEulerAngles({0, 90, 0});
+        return;
+    }
     addCityPiece(*shape, "Parapet", mesh, trim, {0, h + 0.3f, 0}, {w + 0.3f, 0.6f, d + 0.3f});
     addCityPiece(*shape, "Roof", mesh, roof, {0, h + 0.62f, 0}, {w - 0.4f, 0.04f, d - 0.4f}, false);
     // A plant room off-centre, different on every footprint, breaks the flat roof line.

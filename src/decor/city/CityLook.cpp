@@ -29,7 +29,7 @@ host::Texture* road(host::Assets& assets) {
     // 4 m dashes with 8 m gaps on the centre line.
     c.rect(0, 0.5f - line * 0.5f, 4 / kRoadRepeat, 0.5f + line * 0.5f, paint);
     // Darker wheel tracks down each lane.
-    const Color track{0.31f, 0.31f, 0.33f};
+    const Color track{0.335f, 0.335f, 0.355f};
     for (float x : {1.3f, 2.7f, 5.3f, 6.7f})
         c.rect(0, (x - 0.35f) / kRoadWidth, 1, (x + 0.35f) / kRoadWidth, track);
     c.grain(0.05f, 13);
@@ -60,10 +60,10 @@ host::Texture* paving(host::Assets& assets) {
 
 host::Texture* grass(host::Assets& assets) {
     TextureCanvas c("city-grass", 256, 256);
-    c.fill({0.42f, 0.66f, 0.3f});
-    c.grain(0.12f, 41, 16);
-    c.grain(0.1f, 42, 3);
-    c.grain(0.06f, 43);
+    c.fill({0.42f, 0.56f, 0.3f});
+    c.grain(0.14f, 41, 32);
+    c.grain(0.08f, 42, 4);
+    c.grain(0.07f, 43);
     return host::addTexture(assets, c.take());
 }
 
@@ -115,6 +115,27 @@ host::Texture* facade(host::Assets& assets, int style) {
     return host::addTexture(assets, c.take());
 }
 
+// A workshop wall, one 2 m panel wide and 10 m high: a dark dado, a yellow safety band,
+// then ribbed cladding.
+host::Texture* workshopWall(host::Assets& assets) {
+    TextureCanvas c("city-workshop-wall", 64, 256);
+    c.fill({0.8f, 0.82f, 0.84f});
+    for (int rib = 0; rib < 4; ++rib) c.rect(rib * 0.25f, 0, rib * 0.25f + 0.05f, 1, {0.68f, 0.7f, 0.73f});
+    c.rect(0, 0, 1, 0.12f, {0.3f, 0.36f, 0.44f});
+    c.rect(0, 0.12f, 1, 0.14f, {0.95f, 0.75f, 0.1f});
+    c.rect(0, 0.9f, 1, 0.92f, {0.6f, 0.62f, 0.65f});
+    c.grain(0.03f, 61, 8);
+    return host::addTexture(assets, c.take());
+}
+
+// A roller door: horizontal slats, one repeat 1 m by 1 m.
+host::Texture* rollerDoor(host::Assets& assets) {
+    TextureCanvas c("city-roller-door", 32, 64);
+    c.fill({0.7f, 0.72f, 0.74f});
+    for (int slat = 0; slat < 5; ++slat) c.rect(0, slat * 0.2f, 1, slat * 0.2f + 0.04f, {0.52f, 0.54f, 0.57f});
+    return host::addTexture(assets, c.take());
+}
+
 host::Material* material(host::Assets& assets, const char* name, Color color,
                          host::Texture* texture = nullptr, float tileU = 0, float tileV = 0) {
     auto m = std::make_shared<host::Material>(name, color);
@@ -124,10 +145,12 @@ host::Material* material(host::Assets& assets, const char* name, Color color,
     return host::addMaterial(assets, std::move(m));
 }
 
+// A lamp or a lit sign: most of its colour is its own light, so it reads the same in sun
+// and shade without washing out to white.
 void glow(host::Assets& assets, const char* name, Color color) {
-    host::Material* m = material(assets, name, color);
+    host::Material* m = material(assets, name, {color.r * 0.35f, color.g * 0.35f, color.b * 0.35f});
     m->enableKeyword("_EMISSION");
-    m->setColor("_EmissionColor", color);
+    m->setColor("_EmissionColor", {color.r * 0.75f, color.g * 0.75f, color.b * 0.75f});
 }
 
 }  // namespace
@@ -138,6 +161,14 @@ void addCityLook(host::Assets& assets) {
     material(assets, "city-paving", Color::white(), paving(assets), 1.2f, 1.2f);
     material(assets, "city-grass", Color::white(), grass(assets), 7, 7);
     material(assets, "city-kerb", {0.86f, 0.85f, 0.82f});
+    host::Texture* slabs = assets.get<host::Texture>(host::Texture::kAssetKind, "city-paving");
+    material(assets, "city-concrete", {0.82f, 0.83f, 0.85f}, slabs, 4, 4);
+    material(assets, "city-workshop-wall", Color::white(), workshopWall(assets), 2, 10);
+    material(assets, "city-roller-door", Color::white(), rollerDoor(assets), 1, 1);
+    material(assets, "city-ceiling", {0.32f, 0.33f, 0.35f});
+    material(assets, "city-cardboard", {0.72f, 0.55f, 0.34f});
+    material(assets, "city-drum-blue", {0.15f, 0.3f, 0.65f});
+    glow(assets, "city-panel-light", {1, 1, 0.95f});
     material(assets, "city-paint", {0.96f, 0.96f, 0.93f});
     material(assets, "city-paint-yellow", {0.98f, 0.8f, 0.15f});
     const Color walls[] = {{1, 0.93f, 0.8f}, {0.95f, 1, 1}, Color::white(), {0.9f, 0.95f, 1}};
@@ -163,8 +194,8 @@ void addCityLook(host::Assets& assets) {
     material(assets, "city-canopy", {0.96f, 0.96f, 0.96f});
     material(assets, "city-brand-red", {0.85f, 0.12f, 0.1f});
     material(assets, "city-brand-blue", {0.1f, 0.35f, 0.8f});
-    material(assets, "city-skyline-near", {0.56f, 0.62f, 0.72f});
-    material(assets, "city-skyline-far", {0.64f, 0.7f, 0.8f});
+    material(assets, "city-skyline-near", {0.3f, 0.35f, 0.45f});
+    material(assets, "city-skyline-far", {0.38f, 0.43f, 0.53f});
     material(assets, "city-bay-glow", {0.25f, 0.95f, 0.4f, 0.3f});
     glow(assets, "city-lamp", {1, 0.95f, 0.8f});
     glow(assets, "city-head-lamp", {1, 1, 0.9f});

@@ -17,6 +17,8 @@ void registerCity(host::Registry& registry) {
         .field("width", &Road::width)
         .field("pavement", &Road::pavement)
         .field("kerbHeight", &Road::kerbHeight)
+        .field("leftSide", &Road::leftSide)
+        .field("rightSide", &Road::rightSide)
         .field("mesh", &Road::mesh)
         .field("asphalt", &Road::asphalt)
         .field("kerb", &Road::kerb)
@@ -35,7 +37,10 @@ void registerCity(host::Registry& registry) {
         .field("facades", &Building::facades)
         .field("trim", &Building::trim)
         .field("roof", &Building::roof)
-        .field("door", &Building::door);
+        .field("door", &Building::door)
+        .field("roofMesh", &Building::roofMesh)
+        .field("tiles", &Building::tiles)
+        .field("shopfront", &Building::shopfront);
     registry.add<Skyline>()
         .field("radius", &Skyline::radius)
         .field("count", &Skyline::count)

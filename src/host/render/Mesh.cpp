@@ -13,6 +13,7 @@ constexpr KindName kKindNames[] = {
     {MeshKind::Custom, "custom"}, {MeshKind::Box, "box"},       {MeshKind::Cylinder, "cylinder"},
     {MeshKind::Wheel, "wheel"},   {MeshKind::Plane, "plane"},   {MeshKind::RoundedBox, "rounded-box"},
     {MeshKind::Cone, "cone"},     {MeshKind::Sphere, "sphere"}, {MeshKind::Quad, "quad"},
+    {MeshKind::Prism, "prism"},
 };
 }  // namespace
 
@@ -75,6 +76,7 @@ Bounds Mesh::localBounds() const {
             return {{}, {radius, radius, radius}};
         case MeshKind::Box:
         case MeshKind::RoundedBox:
+        case MeshKind::Prism:
         case MeshKind::Custom:
             break;
     }

@@ -10,10 +10,10 @@
 
 namespace host {
 
-enum class MeshKind { Custom, Box, Cylinder, Wheel, Plane, RoundedBox, Cone, Sphere, Quad };
+enum class MeshKind { Custom, Box, Cylinder, Wheel, Plane, RoundedBox, Cone, Sphere, Quad, Prism };
 
 // Scene-file names: "box", "cylinder", "wheel", "plane", "rounded-box", "cone", "sphere",
-// "quad" ("custom" for meshes given some other way).
+// "quad", "prism" ("custom" for meshes given some other way).
 const char* meshKindName(MeshKind kind);
 bool meshKindFromName(const std::string& name, MeshKind& out);
 
@@ -30,6 +30,8 @@ struct Bounds {
 //   box, rounded-box  size (full x, y, z); rounded-box also cornerRadius
 //   plane             size.x by size.z, lying in y = 0, facing +y
 //   quad              size.x by size.y, lying in z = 0, facing -z (toward a camera looking +z)
+//   prism             a gable roof: size.x by size.z at its foot, its ridge size.y higher
+//                     running along z
 //   cylinder, cone    radius, height along y (the cone's tip at +height/2)
 //   wheel             radius, width along x (the axle)
 //   sphere            radius

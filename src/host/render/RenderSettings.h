@@ -18,7 +18,8 @@ enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 class RenderSettings : public Component {
     HOST_COMPONENT(RenderSettings)
 public:
-    Color ambientLight{0.212f, 0.227f, 0.259f};
+    // A clear day's sky light in the shade: the sun adds to it on the faces it reaches.
+    Color ambientLight{0.42f, 0.45f, 0.5f};
     float ambientIntensity = 1;
     // A gradient sky: "_SkyTint" overhead down to "_GroundColor" below the horizon.
     Material* skybox = nullptr;
@@ -30,9 +31,13 @@ public:
     float fogStartDistance = 0;
     float fogEndDistance = 300;
 
-    // The sky colour seen looking along `direction`: the ground colour straight down, the
-    // sky tint straight up, blended in between; the ambient light without a sky material.
+    // The sky colour seen looking along `direction`: the sky tint straight up, paling to the
+    // horizon colour, then a narrow band of haze below it into the ground colour; the
+    // ambient light without a sky material.
     Color skyColor(Vec3 direction) const;
+    // The sky at the horizon: the fog colour while there is fog, else the sky tint paled
+    // toward white (the ambient light without a sky material). Distant things fade into it.
+    Color horizonColor() const;
     // How much of a surface's own colour survives the fog at `distance`: 1 without fog,
     // falling toward 0 (linear between the start and end distances, or exponential).
     float fogVisibility(float distance) const;

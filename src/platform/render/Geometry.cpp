@@ -162,6 +162,27 @@ void flat(MeshData& d, Vec3 u, Vec3 v, Vec3 normal) {
     quad(d, base, base + 1, base + 2, base + 3);
 }
 
+// A gable roof centred on the origin: a w by l rectangle at y = -h/2, the ridge along z at
+// y = +h/2. Two sloping sides and two triangular gable ends, the floor left open.
+void prism(MeshData& d, Vec3 size) {
+    const float w = size.x * 0.5f, h = size.y * 0.5f, l = size.z * 0.5f;
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec3 n = host::normalized({s * size.y, size.x * 0.5f, 0});
+        const auto base = static_cast<std::uint32_t>(d.vertices.size());
+        push(d, {s * w, -h, -l}, n, 0, 0);
+        push(d, {s * w, -h, l}, n, 1, 0);
+        push(d, {0, h, l}, n, 1, 1);
+        push(d, {0, h, -l}, n, 0, 1);
+        quad(d, base, base + 1, base + 2, base + 3);
+    }
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec3 n(0, 0, s);
+        const std::uint32_t a = push(d, {-w, -h, s * l}, n, 0, 0), b = push(d, {w, -h, s * l}, n, 1, 0),
+                            c = push(d, {0, h, s * l}, n, 0.5f, 1);
+        d.indices.insert(d.indices.end(), {a, b, c});
+    }
+}
+
 std::string number(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(finite(v)));
@@ -201,6 +222,9 @@ MeshData buildMesh(const host::Mesh& mesh) {
         case host::MeshKind::Sphere:
             sphere(d, radius, segments);
             break;
+        case host::MeshKind::Prism:
+            prism(d, size);
+            break;
     }
     orient(d);
     return d;
@@ -221,6 +245,9 @@ std::string geometryKey(const host::Mesh& mesh) {
             break;
         case host::MeshKind::Plane:
             add(mesh.size.x), add(mesh.size.z);
+            break;
+        case host::MeshKind::Prism:
+            add(mesh.size.x), add(mesh.size.y), add(mesh.size.z);
             break;
         case host::MeshKind::Quad:
             add(mesh.size.x), add(mesh.size.y);
