@@ -11,23 +11,34 @@
 #include "host/physics/Collider.h"
 #include "host/physics/PhysicsSystem.h"
 #include "host/physics/Rigidbody.h"
+#include "host/traffic/CrossingSignal.h"
+#include "host/traffic/WaypointContainer.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace host {
 
 namespace {
 
-constexpr float kCruise = 11;          // m/s, the fastest the driver goes (about 40 km/h)
-constexpr float kPlanDeceleration = 2.5f;  // m/s² it plans its slowing with (the brake gives more)
+constexpr float kCruise = 11;               // m/s, the fastest the driver goes (about 40 km/h)
+constexpr float kPlanDeceleration = 2.5f;   // m/s² it plans its slowing with (the brake gives more)
 constexpr float kObstacleDeceleration = 4;  // m/s² it plans to stop for something ahead with
-constexpr float kSideAcceleration = 2;  // m/s² of cornering it allows
-constexpr float kCornerSpeed = 2.5f;    // m/s, the slowest it takes a corner
-constexpr float kCreep = 0.8f;          // m/s, the last metres to a stop point
-constexpr float kStopShort = 0.4f;      // metres before a stop point it lets the brake stop it
-constexpr float kGap = 2.0f;            // metres it keeps from something standing in its way
-constexpr float kHorizon = 80;          // metres of route it looks at for its speed
-constexpr float kRayStep = 3;           // metres of route each obstacle ray covers
-constexpr float kCornerSpan = 10;       // longest piece of a segment counted as part of a corner
+constexpr float kSideAcceleration = 2;      // m/s² of cornering it allows
+constexpr float kCornerSpeed = 2.5f;        // m/s, the slowest it takes a corner
+constexpr float kCreep = 0.8f;              // m/s, the last metres to a stop point
+constexpr float kStopShort = 0.4f;          // metres before a stop point it lets the brake stop it
+constexpr float kGap = 2.0f;                // metres it keeps from something standing in its way
+constexpr float kHorizon = 80;              // metres of route it looks at for its speed
+constexpr int kRaysAcross = 7;              // rays across the vehicle's width
+constexpr float kRayStep = 3;               // metres of route each obstacle ray covers
+constexpr float kCornerSpan = 10;           // longest piece of a segment counted as part of a corner
+constexpr float kLineSide = 1.5f;           // metres beside the route a stop line still counts as on it
+constexpr float kLineGather = 0.5f;         // seconds between readings of the roads' stop lines
+constexpr float kBrakeFrom = 2;             // m/s² of slowing needed from which it brakes rather than coasts
+constexpr int kBackUps = 3;                 // tries at a stop point it came to off to the side
+constexpr float kBackUpTo = 7;              // metres before the stop point it backs up to
+constexpr float kBackingSpeed = 1.5f;       // m/s backing up
+constexpr float kInsideSpan = 16;           // metres past a stop line counted as inside its crossing
+constexpr float kLateBraking = 6;           // m/s²: nearer a red line than this allows, it drives on
 
 float flatLength(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -90,7 +101,8 @@ void RouteDriver::measureVehicle() {
     for (Collider* c : root.getInChildren<Collider>()) {
         if (c->trigger) continue;
         const Object& o = c->object();
-        Vec3 ext = c->shape == Collider::Shape::Box ? c->size * 0.5f : Vec3(c->radius, c->height * 0.5f, c->radius);
+        Vec3 ext =
+            c->shape == Collider::Shape::Box ? c->size * 0.5f : Vec3(c->radius, c->height * 0.5f, c->radius);
         if (c->shape == Collider::Shape::Capsule) ext.z = std::max(c->radius, c->length * 0.5f);
         for (int i = 0; i < 4; ++i) {
             const Vec3 corner = c->center + Vec3(i & 1 ? ext.x : -ext.x, 0, i & 2 ? ext.z : -ext.z);
@@ -167,7 +179,9 @@ Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
             dir = dir / len;
         }
         const Vec3 side{dir.z, 0, -dir.x};
-        for (float off : {-halfWidth_, 0.0f, halfWidth_}) {
+        // Rays across the vehicle's width no further apart than a person is wide.
+        for (int k = 0; k < kRaysAcross; ++k) {
+            const float off = halfWidth_ * (2.0f * static_cast<float>(k) / (kRaysAcross - 1) - 1.0f);
             for (float y : heights) {
                 Vec3 origin = from + side * off;
                 origin.y = y;
@@ -198,16 +212,140 @@ Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
     return nearest;
 }
 
-float RouteDriver::speedLimit(float /*speed*/) {
+bool RouteDriver::onPathAhead(Vec3 p, Vec3 direction, float lateral, float horizon, float& along) const {
+    const Vec3 a0 = flat(path_[target_ - 1].position), b0 = flat(path_[target_].position);
+    const Vec3 ab0 = b0 - a0;
+    const float len0 = flatLength(ab0);
+    const float t0 = len0 > 1e-3f ? clamp01(dot(flat(position_) - a0, ab0) / (len0 * len0)) : 1.0f;
+    Vec3 from = a0 + ab0 * t0;
+    float covered = 0;
+    const Vec3 q = flat(p);
+    for (std::size_t j = target_; j < path_.size() && covered <= horizon; ++j) {
+        const Vec3 to = flat(path_[j].position);
+        const Vec3 seg = to - from;
+        const float len = flatLength(seg);
+        if (len > 1e-3f) {
+            const Vec3 dir = seg / len;
+            const float t = clamp(dot(q - from, dir), 0.0f, len);
+            const bool sameWay = flatLength(direction) < 1e-3f || dot(dir, direction) > 0.7f;
+            if (sameWay && flatLength(q - (from + dir * t)) <= lateral) {
+                along = covered + t;
+                return along <= horizon;
+            }
+        }
+        covered += len;
+        from = to;
+    }
+    return false;
+}
+
+void RouteDriver::gatherStopLines() {
+    stopLines_.clear();
+    for (const auto& root : world_.roots()) {
+        for (WaypointContainer* road : root->getInChildren<WaypointContainer>()) {
+            for (int i = 0; i < road->count(); ++i) {
+                const WaypointContainer::Point& p = road->point(i);
+                if (!p.signal) continue;
+                const int n = road->next(i);
+                if (n < 0) continue;
+                Vec3 dir = flat(road->point(n).position - p.position);
+                const float len = flatLength(dir);
+                if (len < 1e-3f) continue;
+                stopLines_.push_back({p.position, dir / len, p.signal, p.turn});
+            }
+        }
+    }
+}
+
+float RouteDriver::stopLineLimit(float limit) {
+    heldAtLine_ = false;
+    const float horizon = speed_ * speed_ / (2 * kObstacleDeceleration) + front_ + 10;
+    // Whether the route turns past a point `along` metres on.
+    auto turnsAfter = [&](float along) {
+        const Vec3 a = lookAheadPoint(along), b = lookAheadPoint(along + 5);
+        const Vec3 c = lookAheadPoint(along + 15), d = lookAheadPoint(along + 20);
+        const Vec3 in = flat(b - a), out = flat(d - c);
+        const float li = flatLength(in), lo = flatLength(out);
+        return li > 1e-3f && lo > 1e-3f && dot(in, out) / (li * lo) < 0.8f;
+    };
+    // The lines of one place: the roads that go straight on and those that turn there share it.
+    struct Found {
+        Vec3 position;
+        float along = 0;
+        bool mayPass = false;
+        bool matched = false;
+    };
+    std::vector<Found> places;
+    bool committedAhead = false;
+    for (const StopLine& line : stopLines_) {
+        float along = 0;
+        if (!onPathAhead(line.position, line.direction, kLineSide, horizon, along)) continue;
+        const float toLine = along - front_;
+        if (toLine < -1.0f) continue;  // the front is over it already
+        // At the line now: inside the crossing from here, where the lamps of its other lines
+        // hold no one, only people on a crosswalk do (as for a traffic car inside a junction).
+        if (toLine < 0.3f) lineCrossedAt_ = odometer_;
+        const bool inside = odometer_ - lineCrossedAt_ < kInsideSpan;
+        if (committed_ && flatLength(flat(line.position - committedLine_)) < 1.0f) {
+            committedAhead = true;
+            continue;
+        }
+        const bool turning = turnsAfter(along);
+        const CrossingSignal& s = *line.signal;
+        const bool go = s.PassersbiesOnCrosswalk() == 0 &&
+                        (inside || (line.turn ? s.ArrowMoveState() : s.ForwardMoveState()));
+        Found* place = nullptr;
+        for (Found& f : places)
+            if (flatLength(flat(f.position - line.position)) < 1.0f) place = &f;
+        if (!place) {
+            places.push_back({line.position, along, go, line.turn == turning});
+            continue;
+        }
+        // The road that goes the route's way past the line has the say.
+        if (line.turn == turning && !place->matched) {
+            place->mayPass = go;
+            place->matched = true;
+        } else if (line.turn == turning) {
+            place->mayPass = place->mayPass || go;
+        }
+    }
+    if (!committedAhead) committed_ = false;
+    for (const Found& f : places) {
+        if (f.mayPass) continue;
+        const float toLine = f.along - front_ - 0.5f;
+        if (speed_ > 1 && speed_ * speed_ > 2 * kLateBraking * std::max(toLine, 0.0f)) {
+            // Too close to stop without a hard brake: drive through, as on a late amber.
+            committed_ = true;
+            committedLine_ = f.position;
+            continue;
+        }
+        heldAtLine_ = true;
+        heldLine_ = f.position;
+        const float v = toLine > 0.2f ? std::sqrt(2 * kObstacleDeceleration * toLine) : 0;
+        limit = std::min(limit, v < 0.5f ? 0.0f : v);
+        needToSlow(0, toLine);
+    }
+    return limit;
+}
+
+void RouteDriver::needToSlow(float to, float within) {
+    if (speed_ <= to) return;
+    needDecel_ = std::max(needDecel_, (speed_ * speed_ - to * to) / (2 * std::max(within, 0.05f)));
+}
+
+float RouteDriver::speedLimit() {
     const float cruise = std::min(kCruise, vehicle_.maxSpeed * 0.9f);
     float limit = cruise;
+    needDecel_ = 0;
     float stopAt = 0;
     for (std::size_t j = target_; j < path_.size(); ++j) {
         const float d = distanceAlong(j);
         if (d > kHorizon) break;
         if (isStop(j)) {
-            const float v = d > kStopShort ? std::max(kCreep, std::sqrt(2 * kPlanDeceleration * (d - kStopShort))) : 0;
+            const float v =
+                d > kStopShort ? std::max(kCreep, std::sqrt(2 * kPlanDeceleration * (d - kStopShort))) : 0;
             limit = std::min(limit, v);
+            if (d > kStopShort + 0.5f) needToSlow(kCreep, d - kStopShort - 0.5f);
             stopAt = d;
             break;
         }
@@ -220,7 +358,9 @@ float RouteDriver::speedLimit(float /*speed*/) {
         const float radius = 0.5f * std::min({li, lo, kCornerSpan}) / std::tan(turn * 0.5f);
         const float corner = clamp(std::sqrt(kSideAcceleration * radius), kCornerSpeed, cruise);
         limit = std::min(limit, std::sqrt(corner * corner + 2 * kPlanDeceleration * std::max(0.0f, d)));
+        needToSlow(corner, d);
     }
+    limit = stopLineLimit(limit);
     // Solid things in the way, up to where the front will be when the vehicle stops.
     const float reach = speed_ * speed_ / (2 * kObstacleDeceleration) + kGap + 8;
     float range = reach;
@@ -234,6 +374,7 @@ float RouteDriver::speedLimit(float /*speed*/) {
         const float room = hitAt - kGap;
         const float v = room > 0.2f ? std::sqrt(2 * kObstacleDeceleration * room) : 0;
         limit = std::min(limit, v < 0.5f ? 0.0f : v);
+        needToSlow(0, room);
     }
     return limit;
 }
@@ -279,6 +420,12 @@ void RouteDriver::control(float dt) {
     if (flatLength(forward_) < 1e-3f) forward_ = Vec3::forward();
     forward_ = forward_ / flatLength(forward_);
     speed_ = vehicle_.speed();
+    odometer_ += std::fabs(speed_) * dt;
+    sinceGathered_ += dt;
+    if (sinceGathered_ >= kLineGather) {
+        gatherStopLines();
+        sinceGathered_ = 0;
+    }
 
     // Points driven through count once near, or once the vehicle is past them.
     while (!isStop(target_)) {
@@ -304,6 +451,7 @@ void RouteDriver::control(float dt) {
         waited_ += dt;
         if (waited_ >= path_[target_].wait) {
             ++target_;
+            backUps_ = 0;
             waited_ = 0;
             standing_ = false;
         }
@@ -311,20 +459,42 @@ void RouteDriver::control(float dt) {
     }
     standing_ = false;
 
-    // Overshot a stop point: back up to it slowly.
-    if (isStop(target_) && distanceAlong(target_) < -0.5f && toStop > kStopRadius) {
-        if (speed_ > kStandingSpeed)
-            hold(-1, 0, false);
-        else
-            hold(-0.3f, steerTowards(stopPoint, true), false);
-        return;
+    // Past a stop point, or come to it off to the side (out of a tight last corner): back up
+    // along the line of its last leg and come in again, a few times at most.
+    if (isStop(target_) && toStop > kStopRadius && !backing_ && backUps_ < kBackUps) {
+        const float along = distanceAlong(target_);
+        if (along < -0.5f || (along <= kStopShort + 0.1f && std::fabs(speed_) < 0.3f)) {
+            backing_ = true;
+            backingFor_ = 0;
+            backingFrom_ = odometer_;
+            ++backUps_;
+        }
+    }
+    if (backing_) {
+        backingFor_ += dt;
+        const float along = distanceAlong(target_);
+        if (along >= kBackUpTo || backingFor_ > 10 || odometer_ - backingFrom_ > kBackUpTo + 4) {
+            backing_ = false;
+        } else {
+            if (speed_ > kStandingSpeed) {
+                hold(-1, 0, false);  // still rolling on: brake first
+                return;
+            }
+            const Vec3 a = flat(path_[target_ - 1].position);
+            Vec3 dir = stopPoint - a;
+            const float len = flatLength(dir);
+            dir = len > 1e-3f ? dir / len : flat(forward_);
+            const Vec3 goal = stopPoint - dir * (std::max(along, 0.0f) + 6);
+            hold(speed_ > -kBackingSpeed ? -0.35f : 0.0f, steerTowards(goal, true), false);
+            return;
+        }
     }
 
     const float lookAhead = clamp(4 + 0.6f * std::fabs(speed_), 5.0f, 14.0f);
     const Vec3 goal = lookAheadPoint(lookAhead);
     const float steer = steerTowards(goal, false);
 
-    float limit = speedLimit(speed_);
+    float limit = speedLimit();
     // A sharp aim (the start, a hairpin) is taken slowly.
     {
         const Vec3 to = flat(goal - position_);
@@ -347,10 +517,13 @@ void RouteDriver::control(float dt) {
         throttle = 1;  // rolling back: the pedal forward brakes
     } else {
         const float err = limit - speed_;
-        if (err > 0)
+        // Braking as hard as the nearest thing to slow for needs, with a margin, or by how
+        // far it is over the speed allowed.
+        const float decel = std::max(needDecel_ >= kBrakeFrom ? needDecel_ * 1.25f : 0.0f, -1.5f * err);
+        if (decel > 0.3f && (err < -0.3f || needDecel_ >= kBrakeFrom))
+            throttle = -clamp(decel / std::max(1.0f, vehicle_.brakeDeceleration), 0.1f, 1.0f);
+        else if (err > 0)
             throttle = clamp(limit / top + 0.5f * err, 0.05f, 1.0f);
-        else if (err < -0.3f)
-            throttle = -clamp(-0.4f * err, 0.15f, 1.0f);
         else
             throttle = limit / top;
     }
@@ -366,12 +539,23 @@ std::string RouteDriver::progress() const {
             std::to_string(path_.size() - 1) + " waypoints)";
     const float next = flatLength(flat(path_[target_].position) - flat(position_));
     s += ", " + metres(next) + " from " + path_[target_].name;
-    if (target_ + 1 < path_.size()) s += ", " + metres(distanceAlong(path_.size() - 1)) + " from the end " + path_.back().name;
+    if (target_ + 1 < path_.size())
+        s += ", " + metres(distanceAlong(path_.size() - 1)) + " from the end " + path_.back().name;
     char buf[48];
     std::snprintf(buf, sizeof buf, ", speed %.1f m/s", static_cast<double>(speed_));
     s += buf;
     if (blocker_) s += ", braking for " + blockerName_ + " " + metres(blockerDistance_) + " ahead";
-    if (!vehicle_.engineRunning) s += ", the engine is off";
+    if (heldAtLine_) {
+        char line[96];
+        std::snprintf(line, sizeof line, ", held by the lamps at the stop line at x %.1f z %.1f",
+                      static_cast<double>(heldLine_.x), static_cast<double>(heldLine_.z));
+        s += line;
+    }
+    if (backUps_ > 0) s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
+    if (vehicle_.fuelLevel <= 0)
+        s += ", the tank is empty";
+    else if (!vehicle_.engineRunning)
+        s += ", the engine is off";
     if (!vehicle_.playerControl) s += ", the vehicle is not under the player's control";
     return s;
 }

@@ -3,7 +3,8 @@
 // of waypoints through the input a player uses (the "Horizontal" and "Vertical" axes a gamepad
 // moves, and the handbrake key), never by moving the vehicle. It steers by pure pursuit
 // towards a point ahead on the route, slows for the turns ahead, for the stop points and for
-// solid colliders on its path, stops at `WaitN` points for N seconds and at the last point.
+// solid colliders on its path and for the stop lines of crossings whose lamps say stop,
+// stops at `WaitN` points for N seconds and at the last point.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace host {
 
 class Collider;
+class CrossingSignal;
 class Input;
 class Object;
 class Rigidbody;
@@ -27,8 +29,8 @@ public:
     };
 
     // Tolerances the scenario language promises.
-    static constexpr float kPassRadius = 3.0f;  // a waypoint driven through counts within this
-    static constexpr float kStopRadius = 1.5f;  // a stop point (WaitN, the last one) within this
+    static constexpr float kPassRadius = 3.0f;      // a waypoint driven through counts within this
+    static constexpr float kStopRadius = 1.5f;      // a stop point (WaitN, the last one) within this
     static constexpr float kStandingSpeed = 0.05f;  // m/s under which the vehicle stands
 
     // The waypoints of a route object: its children in order; "Wait3", "Wait2.5" stand there.
@@ -50,7 +52,7 @@ public:
 
 private:
     struct Ahead {
-        float limit = 0;             // the speed allowed now
+        float limit = 0;              // the speed allowed now
         Collider* blocker = nullptr;  // the solid collider it is braking for
         float blockerDistance = 0;
     };
@@ -60,10 +62,19 @@ private:
     // Distance along the path from the vehicle (projected onto its segment) to point i.
     float distanceAlong(std::size_t i) const;
     Vec3 lookAheadPoint(float distance) const;
-    float speedLimit(float speed);
+    float speedLimit();
+    // Notes the slowing needed to be at `to` m/s within `within` metres.
+    void needToSlow(float to, float within);
     // The nearest solid collider on the path within `range` metres of the front, or null.
     Collider* obstacleAhead(float range, float& distance) const;
     bool ownCollider(const Collider& c) const;
+    // Where the route passes within `lateral` metres of `p` going along `direction` (when not
+    // zero), in metres along it from the vehicle; false when it does not within `horizon`.
+    bool onPathAhead(Vec3 p, Vec3 direction, float lateral, float horizon, float& along) const;
+    // The crossings' stop lines on the roads of the scene, read again now and then.
+    void gatherStopLines();
+    // The speed allowed by the stop lines ahead (very large when none holds the vehicle).
+    float stopLineLimit(float limit);
     void measureVehicle();
     void hold(float throttle, float steer, bool handbrake);
     float steerTowards(Vec3 goal, bool reversing) const;
@@ -77,11 +88,30 @@ private:
     float waited_ = 0;            // seconds stood at the current stop point
     bool standing_ = false;       // standing at the current stop point
     bool finished_ = false;
-    float front_ = 3.5f;          // metres from the vehicle's origin to its front
+    float front_ = 3.5f;  // metres from the vehicle's origin to its front
     float halfWidth_ = 1.25f;
     Vec3 position_;
     Vec3 forward_;
     float speed_ = 0;
+    float needDecel_ = 0;  // m/s², the hardest slowing the things ahead ask for now
+    struct StopLine {
+        Vec3 position;
+        Vec3 direction;  // the way the road goes past it
+        const CrossingSignal* signal = nullptr;
+        bool turn = false;
+    };
+    std::vector<StopLine> stopLines_;
+    float sinceGathered_ = 1e9f;
+    Vec3 committedLine_;  // a stop line it was too close to stop for and drives through
+    bool committed_ = false;
+    bool backing_ = false;         // backing up to come in to the stop point again
+    int backUps_ = 0;              // times it did at this stop point
+    float backingFor_ = 0;         // seconds of this back-up
+    float backingFrom_ = 0;        // the odometer when it began
+    float odometer_ = 0;           // metres driven since the start
+    float lineCrossedAt_ = -1e9f;  // the odometer when the front last reached a stop line
+    bool heldAtLine_ = false;
+    Vec3 heldLine_;
     Collider* blocker_ = nullptr;
     float blockerDistance_ = 0;
     std::string blockerName_;

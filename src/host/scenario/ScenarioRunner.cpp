@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <fstream>
@@ -413,6 +414,12 @@ private:
         return nullptr;
     }
 
+    static std::string secondsText(double s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", s);
+        return buf;
+    }
+
     // drive PATH [SECONDS]: the test driver takes the player's vehicle along the route.
     void drive(const std::vector<ScriptWord>& w) {
         if (!need(w, 2, 3, "drive PATH [SECONDS]")) return;
@@ -431,6 +438,11 @@ private:
         RouteDriver driver(engine_->world, *engine_->input, *vehicle, std::move(points));
         const char* traceVar = std::getenv("TRUCKGAME_DRIVE_TRACE");
         const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
+        // TRUCKGAME_DRIVE_TRACE=0.2: every 0.2 s instead.
+        double every = 1;
+        if (trace && parseNumber(traceVar, every) && every > 0) every = std::max<double>(every, dt_);
+        else every = 1;
+        const double traceFrames = std::max(1.0, std::round(every / dt_));
         for (double i = 0;; ++i) {
             // A level that ends or restarts may take the vehicle away under the driver.
             if (playerVehicle() != vehicle)
@@ -439,8 +451,8 @@ private:
             driver.control(dt_);
             // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
             // see where an authored route goes wrong.
-            if (trace && std::fmod(i, std::max(1.0, std::round(1.0 / dt_))) == 0)
-                out_ << where() << ": drive: " << std::lround(i * dt_) << " s: " << driver.progress() << "\n";
+            if (trace && std::fmod(i, traceFrames) == 0)
+                out_ << where() << ": drive: " << secondsText(i * dt_) << " s: " << driver.progress() << "\n";
             if (driver.finished()) return check(true, {});
             if (i >= count) break;
             step(1);

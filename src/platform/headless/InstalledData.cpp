@@ -1,10 +1,10 @@
 #include "platform/headless/InstalledData.h"
 
-#include <climits>
-#include <system_error>
-#include <filesystem>
-
 #include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
