@@ -38,7 +38,7 @@ using host::Color;
 using host::Mat4;
 using host::Vec3;
 
-constexpr int kInstanceFloats = 28;  // model matrix, colour, emission, texture tiling
+constexpr int kInstanceFloats = 28;  // model matrix, colour, emission, texture tiling and offset
 constexpr Color kMissingMaterial{1, 0, 1, 1};
 // The sun of a scene without a directional light: high, from behind the left shoulder.
 const Vec3 kDefaultSunDirection = host::normalized({0.35f, -0.85f, 0.4f});
@@ -555,6 +555,11 @@ void Renderer::collect(host::World& world) {
             const float tiling[4] = {m->getFloat("_TileU"), m->getFloat("_TileV"), m->getFloat("_TileOffsetU"),
                                      m->getFloat("_TileOffsetV")};
             std::copy(tiling, tiling + 4, it.data + 24);
+        }
+        // A scrolling material (flowing water) moves its main texture on top of any tiling.
+        if (m && it.mainTex) {
+            it.data[26] += m->textureOffsetU(host::Material::kMainTexture);
+            it.data[27] += m->textureOffsetV(host::Material::kMainTexture);
         }
         f.items.push_back(it);
     }

@@ -30,7 +30,8 @@ void main() {
     // Normals go through the inverse scale: right for any rotation and scale without shear.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-12)));
-    v_uv = a_uv;
+    // Where the texture starts: the tiling's offsets and a scrolling material's.
+    v_uv = a_uv + a_tiling.zw;
     if (a_tiling.x > 0.0 || a_tiling.y > 0.0) {
         // Metres on the face of a unit mesh as the object scales it. Tops run u along z and
         // v along x from the corner (a road's lines keep their place across it); walls run u
