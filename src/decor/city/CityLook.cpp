@@ -160,7 +160,7 @@ void addCityLook(host::Assets& assets) {
     // Low-poly round shapes for the many trees and posts of a city: a whole map of them
     // costs little to draw.
     auto crown = host::Mesh::make("city-crown", host::MeshKind::Sphere);
-    crown->segments = 10;
+    crown->segments = 14;
     host::addMesh(assets, std::move(crown));
     auto post = host::Mesh::make("city-post", host::MeshKind::Cylinder);
     post->segments = 8;
