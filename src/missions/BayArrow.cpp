@@ -52,8 +52,7 @@ void BayArrow::update() {
     const host::Vec3 forward = player->forward();
     const float dx = to.x - from.x, dz = to.z - from.z;
     if (arrow) arrow->rotation = turnTowards(forward.x, forward.z, dx, dz);
-    if (distance)
-        distance->setText(std::to_string(static_cast<int>(std::lround(std::hypot(dx, dz)))) + " m");
+    if (distance) distance->setText(std::to_string(static_cast<int>(std::lround(std::hypot(dx, dz)))) + " m");
 }
 
 }  // namespace game

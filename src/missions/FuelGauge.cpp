@@ -40,7 +40,8 @@ void FuelGauge::update() {
         bar->fillAmount = share;
         bar->color = share < lowFraction ? lowColor : color;
     }
-    if (text) text->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, vehicle->fuelLevel)))) + " L");
+    if (text)
+        text->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, vehicle->fuelLevel)))) + " L");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // hidden when the scene starts (menus, dialogs, alternate texts) are checked on their own, as
 // they are shown one at a time. Rectangles come from the engine's own layout.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <regex>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "game/GameSetup.h"
 #include "host/Engine.h"
@@ -37,9 +36,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kShapes[] = {{"16:9 (1920x1080)", 1920, 1080},
-                             {"4:3 (1440x1080)", 1440, 1080},
-                             {"19.5:9 (2340x1080)", 2340, 1080}};
+constexpr Shape kShapes[] = {
+    {"16:9 (1920x1080)", 1920, 1080}, {"4:3 (1440x1080)", 1440, 1080}, {"19.5:9 (2340x1080)", 2340, 1080}};
 
 // Half a canvas unit of slack: neighbours that share an edge do not overlap.
 constexpr float kSlack = 0.5f;
@@ -49,13 +47,14 @@ struct Item {
     host::UiRect rect;
 };
 
-bool isControl(const host::Object& o) { return o.get<host::Selectable>() != nullptr; }
+bool isControl(const host::Object& o) {
+    return o.get<host::Selectable>() != nullptr;
+}
 
 bool hasShownChildren(const host::Object& o) {
-    return std::any_of(o.children().begin(), o.children().end(),
-                       [](const std::unique_ptr<host::Object>& c) {
-                           return c->activeSelf() && !c->get<host::Canvas>();
-                       });
+    return std::any_of(o.children().begin(), o.children().end(), [](const std::unique_ptr<host::Object>& c) {
+        return c->activeSelf() && !c->get<host::Canvas>();
+    });
 }
 
 bool hasControlBelow(const host::Object& o) {
@@ -84,8 +83,9 @@ bool isDialog(const host::UiRect& r, const host::UiRect& canvas) {
 bool saysWhatItIs(const host::Object& o) {
     if (const auto* label = o.get<host::Label>(); label && !label->text.empty()) return true;
     if (const auto* image = o.get<host::Image>(); image && !image->sprite.empty()) return true;
-    return std::any_of(o.children().begin(), o.children().end(),
-                       [](const std::unique_ptr<host::Object>& c) { return c->activeSelf() && saysWhatItIs(*c); });
+    return std::any_of(o.children().begin(), o.children().end(), [](const std::unique_ptr<host::Object>& c) {
+        return c->activeSelf() && saysWhatItIs(*c);
+    });
 }
 
 // A colour swatch of the paint shop: its colour is what it says.
@@ -187,11 +187,13 @@ private:
     }
 
     void overlap(const Item& a, const Item& b) {
-        const float w = std::min(a.rect.x + a.rect.width, b.rect.x + b.rect.width) - std::max(a.rect.x, b.rect.x);
+        const float w =
+            std::min(a.rect.x + a.rect.width, b.rect.x + b.rect.width) - std::max(a.rect.x, b.rect.x);
         const float h =
             std::min(a.rect.y + a.rect.height, b.rect.y + b.rect.height) - std::max(a.rect.y, b.rect.y);
         if (w > kSlack && h > kSlack)
-            fail(a.object->path() + " " + text(a.rect) + " overlaps " + b.object->path() + " " + text(b.rect));
+            fail(a.object->path() + " " + text(a.rect) + " overlaps " + b.object->path() + " " +
+                 text(b.rect));
     }
 
     static std::string text(const host::UiRect& r) {
@@ -263,7 +265,8 @@ const char* const kKnown[] = {
 
 // The failure without its shape and rectangles: "scene: path overlaps path".
 std::string plain(const std::string& failure) {
-    static const std::regex shape(R"( at [0-9.:]+ \([0-9x]+\))"), rect(R"( \(?\[[^\]]*\]( on a canvas of \[[^\]]*\]\))?)");
+    static const std::regex shape(R"( at [0-9.:]+ \([0-9x]+\))"),
+        rect(R"( \(?\[[^\]]*\]( on a canvas of \[[^\]]*\]\))?)");
     return std::regex_replace(std::regex_replace(failure, shape, ""), rect, "");
 }
 
@@ -273,9 +276,10 @@ std::vector<std::string> withoutKnown(std::vector<std::string>& failures) {
     for (const char* known : kKnown) {
         const std::regex pattern(known);
         const auto before = failures.size();
-        failures.erase(std::remove_if(failures.begin(), failures.end(),
-                                      [&](const std::string& f) { return std::regex_match(plain(f), pattern); }),
-                       failures.end());
+        failures.erase(
+            std::remove_if(failures.begin(), failures.end(),
+                           [&](const std::string& f) { return std::regex_match(plain(f), pattern); }),
+            failures.end());
         if (failures.size() == before) stale.push_back(known);
     }
     return stale;
@@ -297,7 +301,8 @@ TEST(LayoutTest, EveryAuthoredSceneReadsAtEveryShape) {
     }
     const std::vector<std::string> mended = withoutKnown(failures);
     EXPECT_TRUE(failures.empty()) << report(failures);
-    EXPECT_TRUE(mended.empty()) << "known faults no longer seen (strike them from the list):\n" << report(mended);
+    EXPECT_TRUE(mended.empty()) << "known faults no longer seen (strike them from the list):\n"
+                                << report(mended);
 }
 
 // A UI template is checked alone on a canvas; one that needs the scene around it (references

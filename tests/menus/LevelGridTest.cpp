@@ -47,7 +47,8 @@ TEST(LevelGridTest, ShowsTheMapsLevelsInCentredRows) {
         for (std::size_t k = 0; k < c.firstRowX.size(); ++k)
             EXPECT_NEAR(rects[k]->position.x, c.firstRowX[k], 0.01f) << c.levels << " levels";
         // Rows sit symmetrically about the grid's centre; a short last row is centred too.
-        const float top = rects[0]->position.y, bottom = rects[static_cast<std::size_t>(c.levels - 1)]->position.y;
+        const float top = rects[0]->position.y,
+                    bottom = rects[static_cast<std::size_t>(c.levels - 1)]->position.y;
         EXPECT_NEAR((top + bottom) * 0.5f, grid->centre.y, 0.01f) << c.levels << " levels";
         EXPECT_NEAR(top - bottom, (c.rows - 1) * grid->spacing.y, 0.01f) << c.levels << " levels";
         if (c.levels == 8) {
