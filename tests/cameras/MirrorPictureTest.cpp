@@ -29,16 +29,21 @@ TEST_F(Pictures, SunShadowsOnlyAtTheHighQualityLevel) {
     ASSERT_TRUE(stage.loadFile("scenes/test/mirror.json"));
     stage.engine->world.find("Canvas")->setActive(false);
     stage.engine->world.find("Mirror")->setActive(false);
-    // Darkest ground below the red post, where its shadow falls.
-    auto darkGrass = [](Picture::Pixel p) { return p.g > p.r + 5 && p.g < 60; };
+    // The darkest grass on screen: below the red post, where its shadow falls, when there is one.
+    auto darkestGrass = [](const Picture& p) {
+        int darkest = 255;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (const Picture::Pixel px = p.at(x, y); px.g > px.r + 5) darkest = std::min(darkest, px.g);
+        return darkest;
+    };
     stage.engine->services.graphics.setQualityLevel(4);
     stage.run(0.1f);
     const Picture high = stage.draw();
     stage.engine->services.graphics.setQualityLevel(0);
     stage.run(0.1f);
     const Picture low = stage.draw();
-    EXPECT_FALSE(boxOf(high, darkGrass).empty());
-    EXPECT_TRUE(boxOf(low, darkGrass).empty());
+    EXPECT_LT(darkestGrass(high) + 25, darkestGrass(low)) << "only the high level's grass has a shadow on it";
 }
 
 TEST_F(Pictures, AntiAliasingComesWithTheExpensiveChangesOfTheTopLevels) {

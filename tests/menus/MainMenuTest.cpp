@@ -157,10 +157,11 @@ TEST_F(MapChoiceTest, TheTestActionOpensMapTwoWhichThenLoads) {
     EXPECT_FALSE(m.map[1]->activeSelf());
     std::string refused;
     scenes.loadFailed.add([&](const std::string& why) { refused = why; });
+    // The second map's scene is asked for; when its file cannot be loaded the manager refuses
+    // it and the loading overlay goes away again.
+    scenes.addScene("harita2", "no-such-map.json");
     call(*m.control, "sehiriki");
     EXPECT_FALSE(m.locks->activeSelf());
-    // The second map's scene is asked for; it is not built yet, so the manager refuses it and
-    // the loading overlay goes away again.
     EXPECT_NE(refused.find("harita2"), std::string::npos) << refused;
     EXPECT_FALSE(m.loading->activeSelf());
     scenes.addScene("harita2", "Garage.json");

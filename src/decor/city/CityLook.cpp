@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/render/Material.h"
+#include "host/render/Mesh.h"
 #include "host/render/TextureCanvas.h"
 
 namespace game {
@@ -156,6 +157,14 @@ void glow(host::Assets& assets, const char* name, Color color) {
 }  // namespace
 
 void addCityLook(host::Assets& assets) {
+    // Low-poly round shapes for the many trees and posts of a city: a whole map of them
+    // costs little to draw.
+    auto crown = host::Mesh::make("city-crown", host::MeshKind::Sphere);
+    crown->segments = 14;
+    host::addMesh(assets, std::move(crown));
+    auto post = host::Mesh::make("city-post", host::MeshKind::Cylinder);
+    post->segments = 8;
+    host::addMesh(assets, std::move(post));
     material(assets, "city-road", Color::white(), road(assets), kRoadRepeat, kRoadWidth);
     material(assets, "city-asphalt", Color::white(), asphalt(assets), 6, 6);
     material(assets, "city-paving", Color::white(), paving(assets), 1.2f, 1.2f);

@@ -364,7 +364,9 @@ float RouteDriver::speedLimit() {
     // Solid things in the way, up to where the front will be when the vehicle stops.
     const float reach = speed_ * speed_ / (2 * kObstacleDeceleration) + kGap + 8;
     float range = reach;
-    if (stopAt > 0 || isStop(target_)) range = std::min(range, std::max(0.0f, stopAt) + 0.5f);
+    // Only up to where the front will stop: what lies beyond the end of the route (the cargo
+    // a job pushes, the wall at the back of the bay) is not in the way.
+    if (stopAt > 0 || isStop(target_)) range = std::min(range, std::max(0.0f, stopAt - kStopShort) + 0.3f);
     blocker_ = nullptr;
     float hitAt = 0;
     if (Collider* c = obstacleAhead(range, hitAt)) {
@@ -490,7 +492,7 @@ void RouteDriver::control(float dt) {
         }
     }
 
-    const float lookAhead = clamp(4 + 0.6f * std::fabs(speed_), 5.0f, 14.0f);
+    const float lookAhead = clamp(2.5f + 0.7f * std::fabs(speed_), 3.5f, 14.0f);
     const Vec3 goal = lookAheadPoint(lookAhead);
     const float steer = steerTowards(goal, false);
 

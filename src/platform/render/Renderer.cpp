@@ -777,7 +777,15 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
 
     std::vector<const Item*> opaque, transparent;
     for (const Item* it : visible) (it->transparent ? transparent : opaque).push_back(it);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->key() < b->key(); });
+    // Batches by mesh and texture; inside a batch nearest first, so the depth test spares
+    // the shading of what a nearer building hides.
+    std::vector<std::pair<const Item*, float>> order;
+    order.reserve(opaque.size());
+    for (const Item* it : opaque) order.emplace_back(it, host::lengthSquared(it->centre - eye));
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first->key() < b.first->key() || (!(b.first->key() < a.first->key()) && a.second < b.second);
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) opaque[i] = order[i].first;
     std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
         return host::lengthSquared(a->centre - eye) > host::lengthSquared(b->centre - eye);
     });

@@ -1,0 +1,73 @@
+// The scenario command `drive PATH [SECONDS]` seen from the runner's output: a drive that
+// runs out of time is a failed check naming the line, how far it got and what held it up;
+// a wrong line is an error naming what is wrong.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/GameSetup.h"
+#include "host/scenario/ScenarioRunner.h"
+
+namespace {
+
+struct Outcome {
+    int exit = 0;
+    std::string output;
+};
+
+Outcome runScript(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path) << "scene " << TRUCKGAME_SOURCE_DIR << "/scenes/test/drive.json\n" << text;
+    host::ScenarioRunner runner(
+        [] { return game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR); });
+    std::ostringstream out;
+    Outcome r;
+    r.exit = runner.runAll({path}, out);
+    r.output = out.str();
+    return r;
+}
+
+TEST(DriveCommand, ARouteThatStaysBlockedFailsNamingTheLineTheWaypointTheDistanceAndTheBlock) {
+    Outcome r = runScript("walled.txt",
+                          "move Truck -38 0 0\n"
+                          "frames 1\n"
+                          "drive Routes/Walled 20\n"
+                          "expect scene drive\n");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.output.find(
+                  "walled.txt:4: failed: drive Routes/Walled 20 (actual: not standing at the end after 20 s: "
+                  "reached P0 (1 of 3 waypoints), "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(" m from P1, "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" m from the end P2, speed 0.0 m/s"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("braking for Wall"), std::string::npos) << r.output;
+    // The script went on after the failed drive.
+    EXPECT_NE(r.output.find("\n1 passed, 1 failed\n"), std::string::npos) << r.output;
+}
+
+TEST(DriveCommand, MistakesOfTheLineAreErrors) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"drive\n", ":2: error: usage: drive PATH [SECONDS]"},
+        {"drive Routes/Straight 10 more\n", ":2: error: unexpected words after the command: \"more\""},
+        {"drive Routes/Straight 0\n", ":2: error: drive: seconds must be a number in (0, 36000]"},
+        {"drive Routes/Straight soon\n", ":2: error: drive: seconds must be a number in (0, 36000]"},
+        {"drive Nowhere\n", ":2: error: unknown address \"Nowhere\""},
+        {"drive Routes/Empty\n", ":2: error: drive: the route Routes/Empty has no waypoints"},
+        {"call Truck.SetActive false\ndrive Routes/Straight\n",
+         ":3: error: drive: no shown object tagged \"Player\" has a vehicle controller"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = runScript("mistake.txt", c.line);
+        EXPECT_EQ(r.exit, 1) << c.line;
+        EXPECT_NE(r.output.find(std::string("mistake.txt") + c.message), std::string::npos)
+            << c.line << r.output;
+    }
+}
+
+}  // namespace
