@@ -14,11 +14,13 @@
 #include "host/Input.h"
 #include "host/ads/AdService.h"
 #include "host/audio/AudioSystem.h"
+#include "host/scenario/RouteDriver.h"
 #include "host/scenario/ScriptLine.h"
 #include "host/scene/Address.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Selectable.h"
 #include "host/ui/UiSystem.h"
+#include "host/vehicle/VehicleController.h"
 
 namespace host {
 
@@ -114,6 +116,7 @@ public:
         if (cmd == "clock") return clock(w);
         if (cmd == "ad") return ad(w);
         if (cmd == "expect") return expect(w);
+        if (cmd == "drive") return drive(w);
         error("unknown command \"" + cmd + "\"");
     }
 
@@ -397,6 +400,53 @@ private:
         if (!parseNumber(w[1].text, n) || n < 0 || std::floor(n) != n || n > kMaxFrames)
             return error("frames: N must be a whole number");
         step(static_cast<int>(n));
+    }
+
+    // The vehicle the player drives: the first shown object tagged "Player" with a vehicle
+    // controller on it, above it or below it.
+    VehicleController* playerVehicle() const {
+        for (Object* o : engine_->world.findAllWithTag("Player")) {
+            if (auto* v = o->getInParent<VehicleController>()) return v;
+            auto below = o->getInChildren<VehicleController>();
+            if (!below.empty()) return below.front();
+        }
+        return nullptr;
+    }
+
+    // drive PATH [SECONDS]: the test driver takes the player's vehicle along the route.
+    void drive(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, 3, "drive PATH [SECONDS]")) return;
+        double seconds = 300;
+        if (w.size() > 2 && (!parseNumber(w[2].text, seconds) || seconds <= 0 || seconds > 36000))
+            return error("drive: seconds must be a number in (0, 36000]");
+        const double count = std::ceil(seconds / dt_ - 1e-6);
+        if (count > kMaxFrames) return error("drive: that is more than 10000000 frames at this frame time");
+        Object* route = objectAt(w[1].text);
+        if (!route) return;
+        std::vector<RouteDriver::Waypoint> points;
+        std::string err;
+        if (!RouteDriver::waypointsOf(*route, points, err)) return error("drive: " + err);
+        VehicleController* vehicle = playerVehicle();
+        if (!vehicle) return error("drive: no shown object tagged \"Player\" has a vehicle controller");
+        RouteDriver driver(engine_->world, *engine_->input, *vehicle, std::move(points));
+        const char* traceVar = std::getenv("TRUCKGAME_DRIVE_TRACE");
+        const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
+        for (double i = 0;; ++i) {
+            // A level that ends or restarts may take the vehicle away under the driver.
+            if (playerVehicle() != vehicle)
+                return check(false, "the player's vehicle went away after " + std::to_string(std::lround(i * dt_)) +
+                                        " s; " + driver.progress());
+            driver.control(dt_);
+            // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
+            // see where an authored route goes wrong.
+            if (trace && std::fmod(i, std::max(1.0, std::round(1.0 / dt_))) == 0)
+                out_ << where() << ": drive: " << std::lround(i * dt_) << " s: " << driver.progress() << "\n";
+            if (driver.finished()) return check(true, {});
+            if (i >= count) break;
+            step(1);
+        }
+        check(false, "not standing at the end after " + (w.size() > 2 ? w[2].text : std::string("300")) + " s: " +
+                         driver.progress());
     }
 
     void key(const std::vector<ScriptWord>& w) {

@@ -1,0 +1,379 @@
+#include "host/scenario/RouteDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/Input.h"
+#include "host/Object.h"
+#include "host/World.h"
+#include "host/physics/Collider.h"
+#include "host/physics/PhysicsSystem.h"
+#include "host/physics/Rigidbody.h"
+#include "host/vehicle/VehicleController.h"
+
+namespace host {
+
+namespace {
+
+constexpr float kCruise = 11;          // m/s, the fastest the driver goes (about 40 km/h)
+constexpr float kPlanDeceleration = 2.5f;  // m/s² it plans its slowing with (the brake gives more)
+constexpr float kObstacleDeceleration = 4;  // m/s² it plans to stop for something ahead with
+constexpr float kSideAcceleration = 2;  // m/s² of cornering it allows
+constexpr float kCornerSpeed = 2.5f;    // m/s, the slowest it takes a corner
+constexpr float kCreep = 0.8f;          // m/s, the last metres to a stop point
+constexpr float kStopShort = 0.4f;      // metres before a stop point it lets the brake stop it
+constexpr float kGap = 2.0f;            // metres it keeps from something standing in its way
+constexpr float kHorizon = 80;          // metres of route it looks at for its speed
+constexpr float kRayStep = 3;           // metres of route each obstacle ray covers
+constexpr float kCornerSpan = 10;       // longest piece of a segment counted as part of a corner
+
+float flatLength(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+std::string metres(float m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(m));
+    return buf;
+}
+
+}  // namespace
+
+bool RouteDriver::waitSeconds(const std::string& name, float& seconds) {
+    if (name.size() <= 4 || name.compare(0, 4, "Wait") != 0) return false;
+    const std::string rest = name.substr(4);
+    char* end = nullptr;
+    const double n = std::strtod(rest.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(n) || n < 0 || n > 3600) return false;
+    seconds = static_cast<float>(n);
+    return true;
+}
+
+bool RouteDriver::waypointsOf(const Object& route, std::vector<Waypoint>& out, std::string& error) {
+    out.clear();
+    for (const auto& child : route.children()) {
+        Waypoint w;
+        w.name = child->name();
+        w.position = child->position();
+        float s = 0;
+        if (waitSeconds(w.name, s)) w.wait = s;
+        out.push_back(w);
+    }
+    if (out.empty()) {
+        error = "the route " + route.path() + " has no waypoints (its children P0, P1, ...)";
+        return false;
+    }
+    return true;
+}
+
+RouteDriver::RouteDriver(World& world, Input& input, VehicleController& vehicle, std::vector<Waypoint> points)
+    : world_(world), input_(input), vehicle_(vehicle) {
+    body_ = vehicle_.object().getInParent<Rigidbody>();
+    Waypoint start;
+    start.name = "the start";
+    start.position = (body_ ? body_->object() : vehicle_.object()).position();
+    path_.push_back(start);
+    for (auto& p : points) path_.push_back(std::move(p));
+    measureVehicle();
+    // Hands off the keys a script may have left held: they would fight the axes.
+    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::UpArrow, KeyCode::DownArrow,
+                      KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Space})
+        input_.releaseKey(k);
+}
+
+void RouteDriver::measureVehicle() {
+    const Object& root = body_ ? body_->object() : vehicle_.object();
+    bool any = false;
+    float front = 0, half = 0;
+    for (Collider* c : root.getInChildren<Collider>()) {
+        if (c->trigger) continue;
+        const Object& o = c->object();
+        Vec3 ext = c->shape == Collider::Shape::Box ? c->size * 0.5f : Vec3(c->radius, c->height * 0.5f, c->radius);
+        if (c->shape == Collider::Shape::Capsule) ext.z = std::max(c->radius, c->length * 0.5f);
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 corner = c->center + Vec3(i & 1 ? ext.x : -ext.x, 0, i & 2 ? ext.z : -ext.z);
+            const Vec3 local = root.inverseTransformPoint(o.transformPoint(corner));
+            front = std::max(front, local.z);
+            half = std::max(half, std::fabs(local.x));
+            any = true;
+        }
+    }
+    if (any) {
+        front_ = front;
+        halfWidth_ = half;
+    }
+}
+
+bool RouteDriver::ownCollider(const Collider& c) const {
+    const Object& root = body_ ? body_->object() : vehicle_.object();
+    if (body_ && c.attachedRigidbody() == body_) return true;
+    return &c.object() == &root || c.object().isChildOf(&root);
+}
+
+float RouteDriver::distanceAlong(std::size_t i) const {
+    const Vec3 a = flat(path_[target_ - 1].position), b = flat(path_[target_].position);
+    const Vec3 ab = b - a;
+    const float len = flatLength(ab);
+    float along = flatLength(b - flat(position_));
+    if (len > 1e-3f) along = len - dot(flat(position_) - a, ab) / len;
+    for (std::size_t j = target_ + 1; j <= i && j < path_.size(); ++j)
+        along += flatLength(path_[j].position - path_[j - 1].position);
+    return along;
+}
+
+Vec3 RouteDriver::lookAheadPoint(float distance) const {
+    const Vec3 a = flat(path_[target_ - 1].position), b = flat(path_[target_].position);
+    const Vec3 ab = b - a;
+    const float len = flatLength(ab);
+    float t = len > 1e-3f ? clamp01(dot(flat(position_) - a, ab) / (len * len)) : 1.0f;
+    Vec3 from = a + ab * t;
+    std::size_t j = target_;
+    Vec3 dir = len > 1e-3f ? ab / len : flat(forward_);
+    for (;;) {
+        const Vec3 to = flat(path_[j].position);
+        const float left = flatLength(to - from);
+        if (left > 1e-3f) dir = (to - from) / left;
+        if (distance <= left) return from + dir * distance;
+        distance -= left;
+        from = to;
+        // Past a stop point the aim runs on along the last piece, so the vehicle arrives
+        // straight instead of turning in on the point.
+        if (isStop(j)) return from + dir * distance;
+        ++j;
+    }
+}
+
+Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
+    PhysicsSystem* physics = PhysicsSystem::of(world_);
+    if (!physics || range <= 0) return nullptr;
+    const float baseY = position_.y;
+    const float heights[] = {baseY + 0.5f, baseY + 1.3f};
+    Collider* nearest = nullptr;
+    float best = range;
+    Vec3 from = flat(position_) + flat(forward_) * front_;
+    float covered = 0;  // metres from the front to `from`
+    while (covered < best) {
+        const float step = std::min(kRayStep, best - covered);
+        // Where the front will be `step` metres on: along the route once it is on it.
+        Vec3 to = flat(lookAheadPoint(front_ + covered + step));
+        Vec3 dir = to - from;
+        float len = flatLength(dir);
+        if (len < 1e-3f) {
+            dir = flat(forward_);
+            len = step;
+        } else {
+            dir = dir / len;
+        }
+        const Vec3 side{dir.z, 0, -dir.x};
+        for (float off : {-halfWidth_, 0.0f, halfWidth_}) {
+            for (float y : heights) {
+                Vec3 origin = from + side * off;
+                origin.y = y;
+                float travelled = 0;
+                // The vehicle's own colliders are seen through: cast again beyond them.
+                for (int tries = 0; tries < 4 && travelled < len; ++tries) {
+                    float d = 0;
+                    Collider* hit = physics->raycast(origin + dir * travelled, dir, len - travelled, &d);
+                    if (!hit) break;
+                    if (ownCollider(*hit)) {
+                        travelled += d + 0.05f;
+                        continue;
+                    }
+                    const float at = covered + travelled + d;
+                    if (at < best || !nearest) {
+                        best = std::min(best, at);
+                        nearest = hit;
+                    }
+                    break;
+                }
+            }
+        }
+        if (nearest && best <= covered + step) break;
+        from = to;
+        covered += step;
+    }
+    if (nearest) distance = best;
+    return nearest;
+}
+
+float RouteDriver::speedLimit(float /*speed*/) {
+    const float cruise = std::min(kCruise, vehicle_.maxSpeed * 0.9f);
+    float limit = cruise;
+    float stopAt = 0;
+    for (std::size_t j = target_; j < path_.size(); ++j) {
+        const float d = distanceAlong(j);
+        if (d > kHorizon) break;
+        if (isStop(j)) {
+            const float v = d > kStopShort ? std::max(kCreep, std::sqrt(2 * kPlanDeceleration * (d - kStopShort))) : 0;
+            limit = std::min(limit, v);
+            stopAt = d;
+            break;
+        }
+        const Vec3 in = flat(path_[j].position - path_[j - 1].position);
+        const Vec3 out = flat(path_[j + 1].position - path_[j].position);
+        const float li = flatLength(in), lo = flatLength(out);
+        if (li < 1e-3f || lo < 1e-3f) continue;
+        const float turn = std::acos(clamp(dot(in, out) / (li * lo), -1.0f, 1.0f));
+        if (turn < 0.05f) continue;
+        const float radius = 0.5f * std::min({li, lo, kCornerSpan}) / std::tan(turn * 0.5f);
+        const float corner = clamp(std::sqrt(kSideAcceleration * radius), kCornerSpeed, cruise);
+        limit = std::min(limit, std::sqrt(corner * corner + 2 * kPlanDeceleration * std::max(0.0f, d)));
+    }
+    // Solid things in the way, up to where the front will be when the vehicle stops.
+    const float reach = speed_ * speed_ / (2 * kObstacleDeceleration) + kGap + 8;
+    float range = reach;
+    if (stopAt > 0 || isStop(target_)) range = std::min(range, std::max(0.0f, stopAt) + 0.5f);
+    blocker_ = nullptr;
+    float hitAt = 0;
+    if (Collider* c = obstacleAhead(range, hitAt)) {
+        blocker_ = c;
+        blockerDistance_ = hitAt;
+        blockerName_ = c->object().path();
+        const float room = hitAt - kGap;
+        const float v = room > 0.2f ? std::sqrt(2 * kObstacleDeceleration * room) : 0;
+        limit = std::min(limit, v < 0.5f ? 0.0f : v);
+    }
+    return limit;
+}
+
+float RouteDriver::steerTowards(Vec3 goal, bool reversing) const {
+    const float wheelBase = std::max(0.5f, vehicle_.wheelBase);
+    const Vec3 fwd = flat(forward_);
+    const Vec3 right{fwd.z, 0, -fwd.x};
+    // Pure pursuit from the axle that does not steer.
+    const Vec3 pivot = flat(position_) + fwd * (reversing ? wheelBase * 0.5f : -wheelBase * 0.5f);
+    const Vec3 to = flat(goal) - pivot;
+    const float reach = std::max(1.0f, flatLength(to));
+    const float ahead = dot(to, reversing ? fwd * -1.0f : fwd);
+    const float side = dot(to, right) * (reversing ? -1.0f : 1.0f);
+    const float alpha = std::atan2(side, ahead);
+    const float wheel = std::atan(2 * wheelBase * std::sin(alpha) / reach) * kRadToDeg;
+    const float share = vehicle_.maxSpeed > 0 ? clamp01(std::fabs(speed_) / vehicle_.maxSpeed) : 0.0f;
+    const float lock = std::max(1.0f, lerp(vehicle_.maxSteerAngle, vehicle_.highSpeedSteerAngle, share));
+    // Backing up, the same wheel turn swings the direction of travel the other way.
+    return clamp(wheel / lock, -1.0f, 1.0f) * (reversing ? -1.0f : 1.0f);
+}
+
+void RouteDriver::hold(float throttle, float steer, bool handbrake) {
+    input_.holdAxis("Vertical", clamp(throttle, -1.0f, 1.0f));
+    input_.holdAxis("Horizontal", clamp(steer, -1.0f, 1.0f));
+    if (handbrake)
+        input_.pressKey(KeyCode::Space);
+    else
+        input_.releaseKey(KeyCode::Space);
+}
+
+void RouteDriver::release() {
+    input_.releaseAxis("Vertical");
+    input_.releaseAxis("Horizontal");
+    input_.pressKey(KeyCode::Space);
+}
+
+void RouteDriver::control(float dt) {
+    if (finished_) return;
+    const Object& root = body_ ? body_->object() : vehicle_.object();
+    position_ = root.position();
+    forward_ = flat(root.forward());
+    if (flatLength(forward_) < 1e-3f) forward_ = Vec3::forward();
+    forward_ = forward_ / flatLength(forward_);
+    speed_ = vehicle_.speed();
+
+    // Points driven through count once near, or once the vehicle is past them.
+    while (!isStop(target_)) {
+        const Vec3 a = flat(path_[target_ - 1].position), b = flat(path_[target_].position);
+        const Vec3 ab = b - a;
+        const float len2 = dot(ab, ab);
+        const bool past = len2 > 1e-6f && dot(flat(position_) - a, ab) >= len2;
+        if (flatLength(b - flat(position_)) > kPassRadius && !past) break;
+        ++target_;
+    }
+
+    const Vec3 stopPoint = flat(path_[target_].position);
+    const float toStop = flatLength(stopPoint - flat(position_));
+    const bool standing = std::fabs(speed_) < kStandingSpeed;
+    if (isStop(target_) && toStop <= kStopRadius && (standing || standing_)) {
+        standing_ = true;
+        if (target_ + 1 == path_.size()) {
+            finished_ = true;
+            release();
+            return;
+        }
+        hold(0, 0, true);
+        waited_ += dt;
+        if (waited_ >= path_[target_].wait) {
+            ++target_;
+            waited_ = 0;
+            standing_ = false;
+        }
+        return;
+    }
+    standing_ = false;
+
+    // Overshot a stop point: back up to it slowly.
+    if (isStop(target_) && distanceAlong(target_) < -0.5f && toStop > kStopRadius) {
+        if (speed_ > kStandingSpeed)
+            hold(-1, 0, false);
+        else
+            hold(-0.3f, steerTowards(stopPoint, true), false);
+        return;
+    }
+
+    const float lookAhead = clamp(4 + 0.6f * std::fabs(speed_), 5.0f, 14.0f);
+    const Vec3 goal = lookAheadPoint(lookAhead);
+    const float steer = steerTowards(goal, false);
+
+    float limit = speedLimit(speed_);
+    // A sharp aim (the start, a hairpin) is taken slowly.
+    {
+        const Vec3 to = flat(goal - position_);
+        const float l = flatLength(to);
+        if (l > 1e-3f) {
+            const float off = std::acos(clamp(dot(to, forward_) / l, -1.0f, 1.0f)) * kRadToDeg;
+            limit = std::min(limit, lerp(kCruise, kCornerSpeed, clamp01((off - 10) / 40)));
+        }
+    }
+
+    float throttle = 0;
+    bool handbrake = false;
+    const float top = std::max(1.0f, vehicle_.maxSpeed);
+    if (limit <= 0.01f) {
+        if (speed_ > kStandingSpeed)
+            throttle = -1;
+        else
+            handbrake = true;
+    } else if (speed_ < -kStandingSpeed) {
+        throttle = 1;  // rolling back: the pedal forward brakes
+    } else {
+        const float err = limit - speed_;
+        if (err > 0)
+            throttle = clamp(limit / top + 0.5f * err, 0.05f, 1.0f);
+        else if (err < -0.3f)
+            throttle = -clamp(-0.4f * err, 0.15f, 1.0f);
+        else
+            throttle = limit / top;
+    }
+    hold(throttle, steer, handbrake);
+}
+
+std::string RouteDriver::progress() const {
+    std::string s;
+    if (target_ <= 1)
+        s = "reached no waypoint yet";
+    else
+        s = "reached " + path_[target_ - 1].name + " (" + std::to_string(target_ - 1) + " of " +
+            std::to_string(path_.size() - 1) + " waypoints)";
+    const float next = flatLength(flat(path_[target_].position) - flat(position_));
+    s += ", " + metres(next) + " from " + path_[target_].name;
+    if (target_ + 1 < path_.size()) s += ", " + metres(distanceAlong(path_.size() - 1)) + " from the end " + path_.back().name;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, ", speed %.1f m/s", static_cast<double>(speed_));
+    s += buf;
+    if (blocker_) s += ", braking for " + blockerName_ + " " + metres(blockerDistance_) + " ahead";
+    if (!vehicle_.engineRunning) s += ", the engine is off";
+    if (!vehicle_.playerControl) s += ", the vehicle is not under the player's control";
+    return s;
+}
+
+}  // namespace host

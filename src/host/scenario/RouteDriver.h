@@ -1,0 +1,90 @@
+#pragma once
+// The test driver of the scenario command `drive`: takes the player's vehicle along a route
+// of waypoints through the input a player uses (the "Horizontal" and "Vertical" axes a gamepad
+// moves, and the handbrake key), never by moving the vehicle. It steers by pure pursuit
+// towards a point ahead on the route, slows for the turns ahead, for the stop points and for
+// solid colliders on its path, stops at `WaitN` points for N seconds and at the last point.
+#include <string>
+#include <vector>
+
+#include "host/Math.h"
+
+namespace host {
+
+class Collider;
+class Input;
+class Object;
+class Rigidbody;
+class VehicleController;
+class World;
+
+class RouteDriver {
+public:
+    struct Waypoint {
+        std::string name;
+        Vec3 position;
+        float wait = -1;  // seconds to stand there; below 0 a point driven through
+    };
+
+    // Tolerances the scenario language promises.
+    static constexpr float kPassRadius = 3.0f;  // a waypoint driven through counts within this
+    static constexpr float kStopRadius = 1.5f;  // a stop point (WaitN, the last one) within this
+    static constexpr float kStandingSpeed = 0.05f;  // m/s under which the vehicle stands
+
+    // The waypoints of a route object: its children in order; "Wait3", "Wait2.5" stand there.
+    // False (with `error`) when it has none.
+    static bool waypointsOf(const Object& route, std::vector<Waypoint>& out, std::string& error);
+    // "Wait2.5" -> 2.5; false for any other name.
+    static bool waitSeconds(const std::string& name, float& seconds);
+
+    RouteDriver(World& world, Input& input, VehicleController& vehicle, std::vector<Waypoint> points);
+
+    // Looks at where the vehicle is and sets the input for the coming frame of `dt` seconds.
+    void control(float dt);
+    // The vehicle stands at the last point.
+    bool finished() const { return finished_; }
+    // Lets go of the axes; the handbrake key stays held so the vehicle keeps standing.
+    void release();
+    // How far it got, for a drive that ran out of time.
+    std::string progress() const;
+
+private:
+    struct Ahead {
+        float limit = 0;             // the speed allowed now
+        Collider* blocker = nullptr;  // the solid collider it is braking for
+        float blockerDistance = 0;
+    };
+
+    Vec3 flat(Vec3 v) const { return {v.x, 0, v.z}; }
+    bool isStop(std::size_t i) const { return i + 1 == path_.size() || path_[i].wait >= 0; }
+    // Distance along the path from the vehicle (projected onto its segment) to point i.
+    float distanceAlong(std::size_t i) const;
+    Vec3 lookAheadPoint(float distance) const;
+    float speedLimit(float speed);
+    // The nearest solid collider on the path within `range` metres of the front, or null.
+    Collider* obstacleAhead(float range, float& distance) const;
+    bool ownCollider(const Collider& c) const;
+    void measureVehicle();
+    void hold(float throttle, float steer, bool handbrake);
+    float steerTowards(Vec3 goal, bool reversing) const;
+
+    World& world_;
+    Input& input_;
+    VehicleController& vehicle_;
+    Rigidbody* body_ = nullptr;
+    std::vector<Waypoint> path_;  // the vehicle's start first, then the route's points
+    std::size_t target_ = 1;      // the point driven towards
+    float waited_ = 0;            // seconds stood at the current stop point
+    bool standing_ = false;       // standing at the current stop point
+    bool finished_ = false;
+    float front_ = 3.5f;          // metres from the vehicle's origin to its front
+    float halfWidth_ = 1.25f;
+    Vec3 position_;
+    Vec3 forward_;
+    float speed_ = 0;
+    Collider* blocker_ = nullptr;
+    float blockerDistance_ = 0;
+    std::string blockerName_;
+};
+
+}  // namespace host
