@@ -5,6 +5,7 @@
 #include "ads/AdsRegistration.h"
 #include "cameras/CameraAssets.h"
 #include "cameras/CamerasRegistration.h"
+#include "decor/city/CityRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
@@ -45,6 +46,7 @@ void registerGameComponents(host::Registry& registry) {
     registerSettings(registry);
     registerEquipment(registry);
     registerAds(registry);
+    registerCity(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 

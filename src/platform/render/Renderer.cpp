@@ -37,7 +37,7 @@ using host::Color;
 using host::Mat4;
 using host::Vec3;
 
-constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
+constexpr int kInstanceFloats = 28;  // model matrix, colour, emission, texture tiling
 constexpr Color kMissingMaterial{1, 0, 1, 1};
 // The sun of a scene without a directional light: high, from behind the left shoulder.
 const Vec3 kDefaultSunDirection = host::normalized({0.35f, -0.85f, 0.4f});
@@ -261,8 +261,8 @@ Renderer::Renderer(std::string fontFolder)
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, r)));
 
     glBindVertexArray(meshVao_);
-    for (unsigned a = 0; a <= 8; ++a) glEnableVertexAttribArray(a);
-    for (unsigned a = 3; a <= 8; ++a) glVertexAttribDivisor(a, 1);
+    for (unsigned a = 0; a <= 9; ++a) glEnableVertexAttribArray(a);
+    for (unsigned a = 3; a <= 9; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -547,6 +547,13 @@ void Renderer::collect(host::World& world) {
         const float extra[8] = {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b,
                                 it.reflective ? 1.0f : 0.0f};
         std::copy(extra, extra + 8, it.data + 16);
+        // A material tiled in metres repeats its texture every _TileU by _TileV metres of
+        // the scaled object, so a long road or a tall wall keeps its dashes and windows.
+        if (m && (m->getFloat("_TileU") > 0 || m->getFloat("_TileV") > 0)) {
+            const float tiling[4] = {m->getFloat("_TileU"), m->getFloat("_TileV"), m->getFloat("_TileOffsetU"),
+                                     m->getFloat("_TileOffsetV")};
+            std::copy(tiling, tiling + 4, it.data + 24);
+        }
         f.items.push_back(it);
     }
 
@@ -585,7 +592,7 @@ void Renderer::drawItems(const std::vector<const Item*>& items, bool transparent
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ibo);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const std::size_t base = first * kInstanceFloats * sizeof(float);
-        for (unsigned a = 0; a < 6; ++a)
+        for (unsigned a = 0; a < 7; ++a)
             glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
         if (camera) {
             glActiveTexture(GL_TEXTURE0);

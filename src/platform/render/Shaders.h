@@ -13,6 +13,7 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
 layout(location = 8) in vec4 a_emission;  // w: 1 for a mirror showing its reflection
+layout(location = 9) in vec4 a_tiling;    // metres per repeat (u, v) and offsets; 0: the mesh's own uv
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 out vec3 v_normal;
@@ -30,6 +31,15 @@ void main() {
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-12)));
     v_uv = a_uv;
+    if (a_tiling.x > 0.0 || a_tiling.y > 0.0) {
+        // Metres on the face from the corner of a unit mesh, as the object scales it: tops
+        // run u along z and v along x; walls run u along the wall and v up from the bottom.
+        vec3 p = (a_position + 0.5) * sqrt(s2);
+        vec3 an = abs(a_normal);
+        vec2 metres = an.y >= max(an.x, an.z) ? vec2(p.z, p.x) : (an.x >= an.z ? vec2(p.z, p.y) : vec2(p.x, p.y));
+        vec2 per = max(a_tiling.xy, vec2(1e-3));
+        v_uv = metres / per + a_tiling.zw;
+    }
     v_color = a_color;
     v_emission = a_emission.rgb;
     v_reflective = a_emission.w;
