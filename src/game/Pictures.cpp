@@ -88,6 +88,35 @@ std::shared_ptr<host::Texture> steeringWheel() {
     return t;
 }
 
+
+// A white arrow pointing up on a clear ground (the HUD tints and turns it): a triangle head
+// over a shaft, with soft edges.
+std::shared_ptr<host::Texture> arrow() {
+    constexpr int kSize = 128;
+    constexpr float kHalf = kSize * 0.5f;
+    auto t = std::make_shared<host::Texture>("arrow", kSize, kSize);
+    t->pixels.resize(static_cast<std::size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float fx = std::fabs(static_cast<float>(x) + 0.5f - kHalf);
+            const float fy = static_cast<float>(y) + 0.5f;  // up, as rows count from the bottom
+            // Head: from the tip at the top down to its base at 55 % of the height.
+            const float top = kSize - 6.0f, base = kSize * 0.55f, wide = kHalf - 8;
+            float head = 0;
+            if (fy > base - 1 && fy < top + 1) {
+                const float halfWidth = wide * (top - fy) / (top - base);
+                head = cover(fx - halfWidth) * cover(base - fy) * cover(fy - top);
+            }
+            const float shaft = cover(fx - kHalf * 0.28f) * cover(8 - fy) * cover(fy - base - 1);
+            const float a = std::fmax(head, shaft);
+            unsigned char* p =
+                &t->pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(a * 255);
+        }
+    return t;
+}
+
 }  // namespace
 
 void addPictures(host::Assets& assets) {
@@ -102,6 +131,7 @@ void addPictures(host::Assets& assets) {
     for (int k = 0; k < kAvatarCount; ++k)
         host::addTexture(assets, avatar(k, backgrounds[k], skins[k], hair[k], shirts[k]));
     host::addTexture(assets, steeringWheel());
+    host::addTexture(assets, arrow());
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "host/ui/Label.h"
 #include "menus/ColorLoader.h"
 #include "menus/InfoPanels.h"
+#include "menus/LevelGrid.h"
 #include "menus/LevelLoader.h"
 #include "menus/LevelSelect.h"
 #include "menus/LoadingScreens.h"
@@ -134,6 +135,13 @@ void registerLevelMenus(host::Registry& registry) {
         .field("keyPrefix", &LevelSelect::keyPrefix)
         .op("SelectLevel", &LevelSelect::SelectLevel)
         .op("SelectLevelNow", &LevelSelect::SelectLevelNow);
+    registry.add<LevelGrid>()
+        .field("buttons", &LevelGrid::buttons)
+        .field("levels", &LevelGrid::levels)
+        .field("columns", &LevelGrid::columns)
+        .field("spacing", &LevelGrid::spacing)
+        .field("centre", &LevelGrid::centre)
+        .op("Layout", &LevelGrid::Layout);
     registry.add<PauseMen>()
         .field("PauseMenu", &PauseMen::PauseMenu)
         .field("mobileControlls", &PauseMen::mobileControlls)
