@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "host/Log.h"
 #include "host/Object.h"
 #include "host/Services.h"
 #include "host/World.h"
@@ -71,11 +72,19 @@ void win::map2() {
     load("harita2");
 }
 
+void win::open(const std::string& address, const char* setting) {
+    const std::string url = address.empty() ? world().services().config.text(setting) : address;
+    if (url.empty()) {
+        host::log(std::string("win: no store address for \"") + setting + "\" in the game's settings");
+        return;
+    }
+    world().services().application.openUrl(url);
+}
 void win::rateus() {
-    world().services().application.openUrl(rateUrl);
+    open(rateUrl, "store.rateUs");
 }
 void win::moreoyun() {
-    world().services().application.openUrl(moreGamesUrl);
+    open(moreGamesUrl, "store.moreGames");
 }
 void win::ciks() {
     world().services().application.quit();

@@ -23,9 +23,10 @@ public:
     host::Material* parcali = nullptr;
     host::Material* gunessicak = nullptr;
     host::Material* kapalisoguk = nullptr;  // "kapalısoguk" in scenes
-    // The game's store page and the publisher's page in the store.
-    std::string rateUrl = "market://details?id=com.truckgame.truckparking";
-    std::string moreGamesUrl = "market://search?q=pub:TruckGameStudio";
+    // The game's store page and the publisher's page in the store. Empty: the addresses of
+    // the game's settings ("store.rateUs", "store.moreGames"); a scene may name its own.
+    std::string rateUrl;
+    std::string moreGamesUrl;
 
     void onTriggerEnter(host::Collider& other) override;
 
@@ -48,6 +49,7 @@ public:
 
 private:
     void load(const std::string& scene);
+    void open(const std::string& address, const char* setting);
 };
 
 }  // namespace game

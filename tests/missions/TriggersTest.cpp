@@ -11,6 +11,7 @@
 
 #include "game/GameSetup.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
@@ -306,21 +307,25 @@ TEST_F(TriggersTest, RetryLoadsTheCurrentSceneAgain) {
     }
 }
 
-TEST_F(TriggersTest, StoreButtonsOpenTheirAddresses) {
+TEST_F(TriggersTest, StoreButtonsOpenTheAddressesOfTheGameSettings) {
     auto* w = world().createObject("Results")->add<win>();
     const auto& opened = services().application.openedUrls();
+    services().config.set("store.rateUs", "https://store.example/rate");
+    services().config.set("store.moreGames", "https://store.example/more");
     call(*w, "rateus");
-    ASSERT_EQ(opened.size(), 1u) << "the default store page was refused";
-    EXPECT_EQ(opened.back(), w->rateUrl);
-    EXPECT_EQ(opened.back().rfind("market://details?id=", 0), 0u);
     call(*w, "moreoyun");
-    ASSERT_EQ(opened.size(), 2u) << "the default store front was refused";
-    EXPECT_EQ(opened.back(), w->moreGamesUrl);
-    EXPECT_EQ(opened.back().rfind("market://search?q=pub:", 0), 0u);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "https://store.example/rate");
+    EXPECT_EQ(opened[1], "https://store.example/more");
 
-    w->rateUrl = "https://example.com/truck";
+    w->rateUrl = "https://example.com/truck";  // a scene's own address is kept
     call(*w, "rateus");
     EXPECT_EQ(opened.back(), "https://example.com/truck");
+
+    services().config.set("store.moreGames", "");
+    call(*w, "moreoyun");
+    EXPECT_EQ(opened.size(), 3u) << "an empty address was opened";
+    EXPECT_TRUE(host::Log::instance().contains("win: no store address for \"store.moreGames\" in the game's settings"));
 }
 
 TEST_F(TriggersTest, QuitAndDeleteDataButtons) {
