@@ -60,10 +60,10 @@ host::Texture* paving(host::Assets& assets) {
 
 host::Texture* grass(host::Assets& assets) {
     TextureCanvas c("city-grass", 256, 256);
-    c.fill({0.42f, 0.66f, 0.3f});
-    c.grain(0.12f, 41, 16);
-    c.grain(0.1f, 42, 3);
-    c.grain(0.06f, 43);
+    c.fill({0.44f, 0.62f, 0.3f});
+    c.grain(0.14f, 41, 32);
+    c.grain(0.08f, 42, 4);
+    c.grain(0.07f, 43);
     return host::addTexture(assets, c.take());
 }
 
@@ -163,8 +163,8 @@ void addCityLook(host::Assets& assets) {
     material(assets, "city-canopy", {0.96f, 0.96f, 0.96f});
     material(assets, "city-brand-red", {0.85f, 0.12f, 0.1f});
     material(assets, "city-brand-blue", {0.1f, 0.35f, 0.8f});
-    material(assets, "city-skyline-near", {0.56f, 0.62f, 0.72f});
-    material(assets, "city-skyline-far", {0.64f, 0.7f, 0.8f});
+    material(assets, "city-skyline-near", {0.36f, 0.42f, 0.52f});
+    material(assets, "city-skyline-far", {0.44f, 0.5f, 0.6f});
     material(assets, "city-bay-glow", {0.25f, 0.95f, 0.4f, 0.3f});
     glow(assets, "city-lamp", {1, 0.95f, 0.8f});
     glow(assets, "city-head-lamp", {1, 1, 0.9f});

@@ -17,6 +17,8 @@ void registerCity(host::Registry& registry) {
         .field("width", &Road::width)
         .field("pavement", &Road::pavement)
         .field("kerbHeight", &Road::kerbHeight)
+        .field("leftSide", &Road::leftSide)
+        .field("rightSide", &Road::rightSide)
         .field("mesh", &Road::mesh)
         .field("asphalt", &Road::asphalt)
         .field("kerb", &Road::kerb)

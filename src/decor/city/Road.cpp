@@ -15,6 +15,7 @@ void Road::awake() {
     addCityPiece(*shape, "Carriageway", mesh, asphalt, {0, 0, 0}, {w, 0.04f, len}, false);
     constexpr float kKerb = 0.2f;
     for (float s : {-1.0f, 1.0f}) {
+        if (!(s < 0 ? leftSide : rightSide)) continue;
         const char* kerbName = s < 0 ? "KerbL" : "KerbR";
         const char* sideName = s < 0 ? "PavementL" : "PavementR";
         addCityPiece(*shape, kerbName, mesh, kerb, {s * (w + kKerb) * 0.5f, kerbHeight * 0.5f, 0},

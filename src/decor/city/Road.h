@@ -18,6 +18,9 @@ public:
     float width = 8;     // carriageway, kerb to kerb
     float pavement = 3;  // each side
     float kerbHeight = 0.15f;
+    // Each side's kerb and pavement; off where the road opens onto a forecourt or lay-by.
+    bool leftSide = true;        // -x
+    bool rightSide = true;       // +x
     host::Mesh* mesh = nullptr;  // a unit box
     host::Material* asphalt = nullptr;
     host::Material* kerb = nullptr;

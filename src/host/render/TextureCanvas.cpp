@@ -70,11 +70,23 @@ void TextureCanvas::rect(float u0, float v0, float u1, float v1, Color color) {
 
 void TextureCanvas::grain(float amount, unsigned seed, int cell) {
     const int c = std::max(cell, 1);
-    for (int y = 0; y < texture_->height; ++y)
-        for (int x = 0; x < texture_->width; ++x) {
-            const float k =
-                1 +
-                amount * (2 * hash01(static_cast<unsigned>(x / c), static_cast<unsigned>(y / c), seed) - 1);
+    const int w = texture_->width, h = texture_->height;
+    // Cells wrap with the texture so the grain tiles without a seam.
+    const int cw = std::max(1, w / c), ch = std::max(1, h / c);
+    const auto corner = [&](int x, int y) {
+        return hash01(static_cast<unsigned>(wrapIndex(x, cw)), static_cast<unsigned>(wrapIndex(y, ch)), seed);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Smooth between the cell corners, so coarse grain is blotches rather than squares.
+            const float fx = static_cast<float>(x) / static_cast<float>(c), fy = static_cast<float>(y) / static_cast<float>(c);
+            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+            tx = tx * tx * (3 - 2 * tx);
+            ty = ty * ty * (3 - 2 * ty);
+            const float top = lerp(corner(x0, y0), corner(x0 + 1, y0), tx);
+            const float bottom = lerp(corner(x0, y0 + 1), corner(x0 + 1, y0 + 1), tx);
+            const float k = 1 + amount * (2 * lerp(top, bottom, ty) - 1);
             Color p = at(x, y);
             set(x, y, {p.r * k, p.g * k, p.b * k, p.a});
         }

@@ -27,6 +27,7 @@
 #include "host/ui/UiSystem.h"
 #include "platform/render/Geometry.h"
 #include "platform/render/Gl.h"
+#include "platform/render/Haze.h"
 #include "platform/render/Shaders.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ using host::Color;
 using host::Mat4;
 using host::Vec3;
 
-constexpr int kInstanceFloats = 28;  // model matrix, colour, emission, texture tiling
+constexpr int kInstanceFloats = 28;  // model matrix, colour, emission, texture tiling and offset
 constexpr Color kMissingMaterial{1, 0, 1, 1};
 // The sun of a scene without a directional light: high, from behind the left shoulder.
 const Vec3 kDefaultSunDirection = host::normalized({0.35f, -0.85f, 0.4f});
@@ -224,7 +225,8 @@ Renderer::Renderer(std::string fontFolder)
     depth_ = makeProgram(shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"});
     post_ = makeProgram(shaders::kPostVertex, shaders::kPostFragment,
                         {"u_scene", "u_shafts", "u_sun", "u_sunColor", "u_grade"});
-    sky_ = makeProgram(shaders::kSkyVertex, shaders::kSkyFragment, {"u_invViewProj", "u_skyTint", "u_groundColor"});
+    sky_ = makeProgram(shaders::kSkyVertex, shaders::kSkyFragment,
+                       {"u_invViewProj", "u_skyTint", "u_groundColor", "u_horizon", "u_sunDir", "u_sunColor"});
     flatProgram_ = makeProgram(shaders::kFlatVertex, shaders::kFlatFragment, {"u_transform", "u_texture", "u_coverage"});
     glUseProgram(scene_.id);
     glUniform1i(scene_["u_mainTex"], 0);
@@ -554,6 +556,11 @@ void Renderer::collect(host::World& world) {
                                      m->getFloat("_TileOffsetV")};
             std::copy(tiling, tiling + 4, it.data + 24);
         }
+        // A scrolling material (flowing water) moves its main texture on top of any tiling.
+        if (m && it.mainTex) {
+            it.data[26] += m->textureOffsetU(host::Material::kMainTexture);
+            it.data[27] += m->textureOffsetV(host::Material::kMainTexture);
+        }
         f.items.push_back(it);
     }
 
@@ -725,6 +732,8 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
     const host::Material* sky = f.sky;
     if (const auto* own = camera.object().get<host::Skybox>(); own && own->enabled() && own->material)
         sky = own->material;
+    const Color skyTint = sky ? sky->getColor("_SkyTint") : f.ambient;
+    const Haze haze = hazeFor(f.fogMode, f.fogDensity, f.fogStart, f.fogEnd, f.fogColor, skyTint, sky != nullptr, reach);
     bool drawSky = false;
     switch (camera.clearFlags) {
         case host::CameraClear::Skybox:
@@ -755,6 +764,10 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
         const Color top = sky->getColor("_SkyTint"), ground = sky->getColor("_GroundColor");
         glUniform4f(sky_["u_skyTint"], top.r, top.g, top.b, top.a);
         glUniform4f(sky_["u_groundColor"], ground.r, ground.g, ground.b, ground.a);
+        glUniform3f(sky_["u_horizon"], haze.color.r, haze.color.g, haze.color.b);
+        glUniform3f(sky_["u_sunDir"], f.lightDir.x, f.lightDir.y, f.lightDir.z);
+        const Color sunGlow = f.sun ? f.lightColor : Color(0, 0, 0);
+        glUniform3f(sky_["u_sunColor"], sunGlow.r, sunGlow.g, sunGlow.b);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
@@ -796,9 +809,9 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
     glUniform3f(scene_["u_lightColor"], f.lightColor.r, f.lightColor.g, f.lightColor.b);
     glUniform3f(scene_["u_ambient"], f.ambient.r, f.ambient.g, f.ambient.b);
     glUniform3f(scene_["u_cameraPos"], eye.x, eye.y, eye.z);
-    glUniform1i(scene_["u_fogMode"], f.fogMode);
-    glUniform3f(scene_["u_fogParams"], f.fogDensity, f.fogStart, f.fogEnd);
-    glUniform3f(scene_["u_fogColor"], f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform1i(scene_["u_fogMode"], haze.mode);
+    glUniform3f(scene_["u_fogParams"], haze.density, haze.start, haze.end);
+    glUniform3f(scene_["u_fogColor"], haze.color.r, haze.color.g, haze.color.b);
     glUniform1i(scene_["u_pointCount"], pointCount);
     glUniform4fv(scene_["u_pointPos"], 4, pointPos);
     glUniform3fv(scene_["u_pointColor"], 4, pointColor);

@@ -30,7 +30,8 @@ void main() {
     // Normals go through the inverse scale: right for any rotation and scale without shear.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-12)));
-    v_uv = a_uv;
+    // Where the texture starts: the tiling's offsets and a scrolling material's.
+    v_uv = a_uv + a_tiling.zw;
     if (a_tiling.x > 0.0 || a_tiling.y > 0.0) {
         // Metres on the face from the corner of a unit mesh, as the object scales it: tops
         // run u along z and v along x; walls run u along the wall and v up from the bottom.
@@ -203,7 +204,9 @@ void main() {
 }
 )";
 
-// The sky gradient behind everything: ground colour straight down to the sky tint straight up.
+// The sky behind everything: the tint overhead paling to the horizon colour, a narrow band
+// of haze below it into the ground colour, and a glow around the sun (as RenderSettings'
+// skyColor, less the sun).
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_ndc;
 out vec2 v_ndc;
@@ -218,14 +221,25 @@ precision highp float;
 uniform mat4 u_invViewProj;
 uniform vec4 u_skyTint;
 uniform vec4 u_groundColor;
+uniform vec3 u_horizon;
+uniform vec3 u_sunDir;    // the way the sunlight shines
+uniform vec3 u_sunColor;  // 0 without a sun
 in vec2 v_ndc;
 out vec4 o_color;
 void main() {
     vec4 nearPoint = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
     vec4 farPoint = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float t = clamp(0.5 + 0.5 * dir.y, 0.0, 1.0);
-    o_color = vec4(mix(u_groundColor.rgb, u_skyTint.rgb, t), 1.0);
+    vec3 c;
+    if (dir.y >= 0.0) {
+        c = mix(u_horizon, u_skyTint.rgb, pow(clamp(dir.y, 0.0, 1.0), 0.6));
+    } else {
+        float t = clamp(-dir.y / 0.25, 0.0, 1.0);
+        c = mix(u_horizon, u_groundColor.rgb, t * t * (3.0 - 2.0 * t));
+    }
+    float s = max(dot(dir, -u_sunDir), 0.0);
+    c += u_sunColor * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.18);
+    o_color = vec4(c, 1.0);
 }
 )";
 
