@@ -36,6 +36,22 @@ std::string sehir(int map) {
     return levelKey("sehir", map);
 }
 
+std::string MapLevelKeys::index() const {
+    return prefix + kTruckLevelID;
+}
+std::string MapLevelKeys::openLevels() const {
+    return prefix + kTruckLevelNum;
+}
+std::string MapLevelKeys::star(int level) const {
+    return prefix + keys::star(level);
+}
+std::string MapLevelKeys::truckMinutes(int level) const {
+    return prefix + keys::truckMinutes(level);
+}
+std::string MapLevelKeys::truckSeconds(int level) const {
+    return prefix + keys::truckSeconds(level);
+}
+
 std::string partWord(PartKind kind) {
     switch (kind) {
         case PartKind::Exhaust:

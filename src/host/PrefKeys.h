@@ -23,6 +23,23 @@ std::string brake(int vehicle);
 // Cities (maps) unlocked: "sehir2" .. "sehir5".
 std::string sehir(int map);
 
+// The level keys of one map: map 1's keys ("TruckLevelID", "TruckLevelNum", "Star3", ...) with
+// the map's prefix in front, so a map with a prefix keeps its own progress ("harita3" gives
+// "harita3TruckLevelID", "harita3Star0"). An empty prefix gives map 1's keys themselves.
+struct MapLevelKeys {
+    std::string prefix;
+
+    bool own() const { return !prefix.empty(); }
+    std::string index() const;
+    std::string openLevels() const;
+    std::string star(int level) const;
+    std::string truckMinutes(int level) const;
+    std::string truckSeconds(int level) const;
+    // The number of open levels stored under `openLevels()` as the game counts it: a map with
+    // its own keys starts with its first level open (nothing seeds its count).
+    int openCount(int stored) const { return own() && stored < 1 ? 1 : stored; }
+};
+
 // Garage parts a vehicle can own and have fitted.
 enum class PartKind { Exhaust, Guard, Horn, Roof, Ring, WheelRim, Sticker };
 

@@ -26,7 +26,8 @@ const char* Levelloaderiki::indexKey() const {
 void LevelLoader::awake() {
     for (host::Object* level : Levels)
         if (level) level->setActive(false);
-    const int index = world().services().prefs().getInt(indexKey());
+    const host::keys::MapLevelKeys keys{keyPrefix};
+    const int index = world().services().prefs().getInt(keys.own() ? keys.index() : indexKey());
     const int count = static_cast<int>(Levels.size());
     const int shown = shownLevel(index, count);
     if (shown < 0) return;

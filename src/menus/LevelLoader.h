@@ -1,6 +1,7 @@
 #pragma once
 // Level activation in a map scene: of the map's level objects only the one whose index is
-// stored for the map is shown (map 1 "TruckLevelID", map 2 "TruckLevelIDmap2").
+// stored for the map is shown (map 1 "TruckLevelID", map 2 "TruckLevelIDmap2", a map with its
+// own level keys the prefixed index, "harita3TruckLevelID").
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ class LevelLoader : public host::Component {
     HOST_COMPONENT(LevelLoader)
 public:
     std::vector<host::Object*> Levels;  // one object per level, in level-index order
+    // Prefix of the map's own level keys (maps 3 to 5, host::keys::MapLevelKeys); empty: the
+    // loader's shared index key.
+    std::string keyPrefix;
 
     void awake() override;
     // The level shown for a stored index: the index itself, or the nearest end of the list

@@ -33,14 +33,15 @@ void LevelSelect::showStars(std::size_t level, int stars) {
 
 void LevelSelect::awake() {
     host::PrefStore& prefs = world().services().prefs();
-    temp = prefs.getInt(host::keys::kTruckLevelNum);
+    const host::keys::MapLevelKeys keys{keyPrefix};
+    temp = keys.openCount(prefs.getInt(keys.openLevels()));
     for (std::size_t i = 0; i < Locks.size() && static_cast<int>(i) < temp; ++i) show(Locks[i], false);
     for (std::size_t i = 0; i < bestTime.size(); ++i) {
         const int level = static_cast<int>(i);
         if (bestTime[i])
-            bestTime[i]->setText(bestTimeText(prefs.getFloat(host::keys::truckMinutes(level)),
-                                              prefs.getFloat(host::keys::truckSeconds(level))));
-        showStars(i, prefs.getInt(host::keys::star(level)));
+            bestTime[i]->setText(bestTimeText(prefs.getFloat(keys.truckMinutes(level)),
+                                              prefs.getFloat(keys.truckSeconds(level))));
+        showStars(i, prefs.getInt(keys.star(level)));
     }
 }
 
@@ -53,7 +54,7 @@ void LevelSelect::SelectLevel(int id) {
 void LevelSelect::SelectLevelNow() {
     show(loading, true);
     if (auto* pause = object().getInParent<PauseMen>()) pause->Resume();
-    world().services().prefs().setInt(host::keys::kTruckLevelID, tempID);
+    world().services().prefs().setInt(host::keys::MapLevelKeys{keyPrefix}.index(), tempID);
     reloadScene(world());
 }
 

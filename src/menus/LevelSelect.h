@@ -25,6 +25,8 @@ public:
     host::Object* selectDialog = nullptr;
     host::Object* loading = nullptr;
     int tempID = 0;  // level picked and waiting for confirmation
+    // Prefix of the map's own level keys (host::keys::MapLevelKeys); empty: map 1's keys.
+    std::string keyPrefix;
 
     void awake() override;
     void SelectLevel(int id);

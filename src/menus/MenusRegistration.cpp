@@ -41,8 +41,12 @@ void registerSceneFlow(host::Registry& registry) {
         .field("Loading", &MainMenu::Loading)
         .op("LoadLevel", &MainMenu::LoadLevel)
         .op("Exit", &MainMenu::Exit);
-    registry.add<LevelLoader>().field("Levels", &LevelLoader::Levels);
-    registry.add<Levelloaderiki>().field("Levels", &Levelloaderiki::Levels);
+    registry.add<LevelLoader>()
+        .field("Levels", &LevelLoader::Levels)
+        .field("keyPrefix", &LevelLoader::keyPrefix);
+    registry.add<Levelloaderiki>()
+        .field("Levels", &Levelloaderiki::Levels)
+        .field("keyPrefix", &Levelloaderiki::keyPrefix);
 }
 
 void registerMainMenu(host::Registry& registry) {
@@ -128,6 +132,7 @@ void registerLevelMenus(host::Registry& registry) {
         .field("selectDialog", &LevelSelect::selectDialog)
         .field("loading", &LevelSelect::loading)
         .field("tempID", &LevelSelect::tempID)
+        .field("keyPrefix", &LevelSelect::keyPrefix)
         .op("SelectLevel", &LevelSelect::SelectLevel)
         .op("SelectLevelNow", &LevelSelect::SelectLevelNow);
     registry.add<LevelGrid>()
@@ -156,6 +161,7 @@ void registerLevelMenus(host::Registry& registry) {
         .field("LoadingTXT", &Success::LoadingTXT)
         .field("manager", &Success::manager)
         .field("garageName", &Success::garageName)
+        .field("keyPrefix", &Success::keyPrefix)
         .field("rateUrl", &Success::rateUrl)
         .field("moreUrl", &Success::moreUrl)
         .op("Continue", &Success::Continue)

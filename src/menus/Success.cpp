@@ -30,7 +30,7 @@ void Success::loadingText() {
     if (LoadingTXT) LoadingTXT->setText("Loading...");
 }
 
-void Success::next(const char* key) {
+void Success::next(const std::string& key) {
     loadingText();
     host::PrefStore& prefs = world().services().prefs();
     // No check against the number of levels: the map's level activation shows its last level
@@ -40,7 +40,7 @@ void Success::next(const char* key) {
 }
 
 void Success::Continue() {
-    next(host::keys::kTruckLevelID);
+    next(host::keys::MapLevelKeys{keyPrefix}.index());
 }
 void Success::Continuemap2() {
     next(host::keys::kTruckLevelIDmap2);

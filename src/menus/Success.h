@@ -19,6 +19,9 @@ public:
     host::Label* LoadingTXT = nullptr;
     ParkingManager* manager = nullptr;  // found after the first frame
     std::string garageName = "Garage";
+    // Prefix of the map's own level keys (host::keys::MapLevelKeys): `Continue` raises that
+    // map's index; empty: "TruckLevelID".
+    std::string keyPrefix;
     // The game's store page and the publisher's other games; empty takes the addresses from
     // the game's settings ("store.rateUs", "store.moreGames").
     std::string rateUrl;
@@ -42,7 +45,7 @@ public:
 private:
     host::Sequence findManager();
     void loadingText();
-    void next(const char* key);
+    void next(const std::string& key);
 };
 
 }  // namespace game

@@ -121,7 +121,8 @@ host::Sequence ParkingManager::finishCheck() {
 
 void ParkingManager::score() {
     host::PrefStore& prefs = world().services().prefs();
-    const int level = prefs.getInt(host::keys::kTruckLevelID);
+    const host::keys::MapLevelKeys keys{keyPrefix};
+    const int level = prefs.getInt(keys.index());
 
     if (CollisionCount >= 0 && CollisionCount <= 5) {
         const ScoreRow& row = kScoreRows[CollisionCount];
@@ -131,12 +132,12 @@ void ParkingManager::score() {
         setText(FinishScoreText, row.prefix + std::to_string(reward) + "$");
         para = reward;
         setShown(this->*row.star, true);
-        prefs.setInt(host::keys::star(level), row.stars);
+        prefs.setInt(keys.star(level), row.stars);
         playClip(As, row.success ? clipSucces : clipLost);
 
         // The stored best is the most time left at any finish, minutes compared first.
-        const std::string minutesKey = host::keys::truckMinutes(level);
-        const std::string secondsKey = host::keys::truckSeconds(level);
+        const std::string minutesKey = keys.truckMinutes(level);
+        const std::string secondsKey = keys.truckSeconds(level);
         if (prefs.getFloat(minutesKey) == minutes && prefs.getFloat(secondsKey) < seconds)
             prefs.setFloat(secondsKey, seconds);
         if (prefs.getFloat(minutesKey) < minutes) {
@@ -152,8 +153,9 @@ void ParkingManager::score() {
 
     prefs.setInt(host::keys::kTotalPassed, prefs.getInt(host::keys::kTotalPassed) + 1);
     // Only finishing the newest open level opens the next one; replays open nothing.
-    if (level + 1 == prefs.getInt(host::keys::kTruckLevelNum)) {
-        prefs.setInt(host::keys::kTruckLevelNum, prefs.getInt(host::keys::kTruckLevelNum) + 1);
+    const int open = keys.openCount(prefs.getInt(keys.openLevels()));
+    if (level + 1 == open) {
+        prefs.setInt(keys.openLevels(), open + 1);
         prefs.setInt(host::keys::kPassedLevels, prefs.getInt(host::keys::kPassedLevels) + 1);
     }
 

@@ -66,6 +66,9 @@ public:
     host::Label* _text = nullptr;
     float seconds = 59;
     float minutes = 0;
+    // Prefix of the map's own level keys (host::keys::MapLevelKeys): the index, open levels,
+    // stars and best times of such a map are its own; empty: map 1's keys.
+    std::string keyPrefix;
 
     void start() override;
     void update() override;

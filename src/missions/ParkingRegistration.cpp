@@ -58,6 +58,7 @@ void registerParking(host::Registry& registry) {
         .field("_text", &ParkingManager::_text)
         .field("seconds", &ParkingManager::seconds)
         .field("minutes", &ParkingManager::minutes)
+        .field("keyPrefix", &ParkingManager::keyPrefix)
         .op("parkets", &ParkingManager::parkets)
         .op("repairsifir", &ParkingManager::repairsifir)
         .op("kazabir", &ParkingManager::kazabir)

@@ -48,6 +48,7 @@ TEST(SceneListTest, ASceneThatDoesNotLoadIsNamedOnScreenAndTheCurrentOneStays) {
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
 
+    engine->scenes->addScene("harita5", "no-such-folder/harita5.json");  // listed, its file missing
     EXPECT_FALSE(engine->scenes->loadScene("harita5"));
     engine->frame(0.02f);
     EXPECT_EQ(engine->scenes->activeSceneName(), "Garage");

@@ -17,7 +17,7 @@ constexpr int kLevels = 6;
 
 class LevelSelectTest : public MenusFixture {
 protected:
-    void make() {
+    void make(const std::string& keyPrefix = "") {
         root = panel("Menus", false);
         pause = root->add<game::PauseMen>();
         pause->fadeTime = 0.1f;
@@ -34,6 +34,7 @@ protected:
         }
         select->selectDialog = panel("Dialog", false, screen);
         select->loading = panel("Loading", false, screen);
+        select->keyPrefix = keyPrefix;
         root->setActive(true);
     }
     std::string marks(int level) const {
@@ -60,6 +61,28 @@ TEST_F(LevelSelectTest, OpenLevelsLoseTheirLockAndALockedPickDoesNothing) {
     call(*select, "SelectLevel", host::Value::ofInt(2));
     EXPECT_TRUE(select->selectDialog->activeSelf());
     EXPECT_EQ(select->tempID, 2);
+}
+
+TEST_F(LevelSelectTest, AMapWithItsOwnKeysShowsAndStartsItsOwnLevels) {
+    open("harita1");
+    prefs.setInt(host::keys::kTruckLevelNum, 5);
+    prefs.setInt(host::keys::star(0), 3);
+    prefs.setInt("harita3Star0", 1);
+    prefs.setFloat("harita3TruckMinutes0", 1);
+    prefs.setFloat("harita3TruckSeconds0", 7);
+    // A fresh map: only its first level is open, whatever map 1 has opened.
+    make("harita3");
+    EXPECT_EQ(select->temp, 1);
+    EXPECT_EQ(marks(0), "*--");
+    EXPECT_EQ(select->bestTime[0]->text, "01:07");
+    call(*select, "SelectLevel", host::Value::ofInt(1));
+    EXPECT_FALSE(select->selectDialog->activeSelf());
+    prefs.setInt("harita3TruckLevelNum", 2);
+    make("harita3");
+    call(*select, "SelectLevel", host::Value::ofInt(1));
+    call(*select, "SelectLevelNow");
+    EXPECT_EQ(prefs.getInt("harita3TruckLevelID"), 1);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 0);
 }
 
 TEST_F(LevelSelectTest, StarMarksFollowTheStoredCountAndBetterFinishesKeepTheScenes) {
@@ -192,6 +215,14 @@ TEST_F(SuccessTest, ContinueRaisesTheLevelIndexWhateverItWasAndReloads) {
     call(*success, "Continuemap2");
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), 1);
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 11);
+
+    // A map with its own keys raises its own index only.
+    make();
+    success->keyPrefix = "harita3";
+    call(*success, "Continue");
+    EXPECT_EQ(prefs.getInt("harita3TruckLevelID"), 1);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 11);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), 1);
 }
 
 TEST_F(SuccessTest, EachActionLoadsItsScene) {

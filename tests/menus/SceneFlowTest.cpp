@@ -103,6 +103,20 @@ TEST_F(SceneFlowTest, LevelActivationShowsOneLevelAndTheNearestEndOutsideTheList
     }
 }
 
+TEST_F(SceneFlowTest, AMapWithItsOwnKeysShowsTheLevelOfItsOwnIndex) {
+    prefs.setInt(host::keys::kTruckLevelID, 2);
+    prefs.setInt("harita4TruckLevelID", 1);
+    std::vector<host::Object*> levels = {panel("L0"), panel("L1"), panel("L2")};
+    host::Object* holder = panel("Levels", false);
+    auto* loader = holder->add<game::LevelLoader>();
+    loader->Levels = levels;
+    loader->keyPrefix = "harita4";
+    holder->setActive(true);
+    EXPECT_FALSE(levels[0]->activeSelf());
+    EXPECT_TRUE(levels[1]->activeSelf());
+    EXPECT_FALSE(levels[2]->activeSelf());
+}
+
 TEST_F(SceneFlowTest, FreshInstallShowsOnlyTheFirstLevelOfMapOne) {
     open("harita1");
     EXPECT_TRUE(world.find("Levels/Level0")->activeSelf());

@@ -206,6 +206,26 @@ TEST_F(Finish, LevelKeysCarryTheLevelIndexLast) {
     }
 }
 
+TEST_F(Finish, AMapWithItsOwnKeysScoresAndOpensItsOwnLevelsOnly) {
+    // Map 1 is at level 2 of 4 open; the map with its own keys starts fresh at its level 0.
+    prefs.setInt(keys::kTruckLevelID, 2);
+    prefs.setInt(keys::kTruckLevelNum, 3);
+    pm->keyPrefix = "harita3";
+    pm->minutes = 1;
+    frames(1);
+    parkAndWait();
+    EXPECT_EQ(prefs.getInt("harita3Star0"), 5);
+    EXPECT_EQ(prefs.getFloat("harita3TruckMinutes0"), 1.0f);
+    EXPECT_EQ(prefs.getInt("harita3TruckLevelNum"), 2);  // its first level was open unseeded
+    EXPECT_EQ(prefs.getInt(keys::kTruckLevelNum), 3);
+    EXPECT_FALSE(prefs.hasKey(keys::star(0)));
+    EXPECT_FALSE(prefs.hasKey(keys::star(2)));
+    EXPECT_FALSE(prefs.hasKey(keys::truckMinutes(2)));
+    // The statistics count every map.
+    EXPECT_EQ(prefs.getInt(keys::kTotalPassed), 1);
+    EXPECT_EQ(prefs.getInt(keys::kPassedLevels), 1);
+}
+
 // Finishing level `level` with `open` levels open.
 struct ProgressCase {
     int level;
