@@ -492,7 +492,11 @@ void Renderer::collect(host::World& world) {
         f.quality = host::qualityProfile(3);
     }
     for (const host::Light* l : world.findAll<host::Light>())
-        if (l->isActiveAndEnabled() && l->type == host::LightType::Point) f.pointLights.push_back(l);
+        // A light switched down to nothing (a parked car's alarm lamp between blinks) would
+        // take one of the few per-pixel slots and cost every pixel for no light at all.
+        if (l->isActiveAndEnabled() && l->type == host::LightType::Point && l->intensity > 0 &&
+            (l->color.r > 0 || l->color.g > 0 || l->color.b > 0))
+            f.pointLights.push_back(l);
     for (const host::RainEffect* r : world.findAll<host::RainEffect>())
         if (r->isActiveAndEnabled()) f.rain.push_back(r);
     if (sun) {
