@@ -48,6 +48,24 @@ TEST(DriveCommand, ARouteThatStaysBlockedFailsNamingTheLineTheWaypointTheDistanc
     EXPECT_NE(r.output.find("\n1 passed, 1 failed\n"), std::string::npos) << r.output;
 }
 
+TEST(DriveCommand, AVehicleTakenAwayDuringTheDriveEndsItAsAFailedCheck) {
+    // The truck's level is removed two seconds in, the truck with it.
+    const std::string scene = ::testing::TempDir() + "/gone.json";
+    std::ofstream(scene) << R"({ "objects": [
+  { "name": "Level", "components": [ { "type": "TimedRemover", "delay": 2 } ],
+    "children": [ { "name": "Truck", "template": "vehicles/truck1" } ] },
+  { "name": "Route", "children": [ { "name": "P0", "position": [0, 0, 30] }, { "name": "P1", "position": [0, 0, 60] } ] }
+] })";
+    Outcome r = runScript("gone.txt", "scene " + scene + "\ndrive Route 20\nexpect count @Player == 0\n");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(
+        r.output.find("gone.txt:3: failed: drive Route 20 (actual: the player's vehicle went away after 2 s; "
+                      "reached no waypoint yet"),
+        std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\n1 passed, 1 failed\n"), std::string::npos) << r.output;
+}
+
 TEST(DriveCommand, MistakesOfTheLineAreErrors) {
     const struct {
         const char* line;

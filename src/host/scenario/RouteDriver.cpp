@@ -554,11 +554,13 @@ std::string RouteDriver::progress() const {
         s += line;
     }
     if (backUps_ > 0) s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
-    if (vehicle_.fuelLevel <= 0)
+    if (lost_)
+        ;
+    else if (vehicle_.fuelLevel <= 0)
         s += ", the tank is empty";
     else if (!vehicle_.engineRunning)
         s += ", the engine is off";
-    if (!vehicle_.playerControl) s += ", the vehicle is not under the player's control";
+    if (!lost_ && !vehicle_.playerControl) s += ", the vehicle is not under the player's control";
     return s;
 }
 

@@ -49,6 +49,8 @@ public:
     void release();
     // How far it got, for a drive that ran out of time.
     std::string progress() const;
+    // The vehicle is gone (destroyed with its level): nothing reads it any more.
+    void lostVehicle() { lost_ = true; }
 
 private:
     struct Ahead {
@@ -88,6 +90,7 @@ private:
     float waited_ = 0;            // seconds stood at the current stop point
     bool standing_ = false;       // standing at the current stop point
     bool finished_ = false;
+    bool lost_ = false;
     float front_ = 3.5f;  // metres from the vehicle's origin to its front
     float halfWidth_ = 1.25f;
     Vec3 position_;

@@ -445,9 +445,12 @@ private:
         const double traceFrames = std::max(1.0, std::round(every / dt_));
         for (double i = 0;; ++i) {
             // A level that ends or restarts may take the vehicle away under the driver.
-            if (playerVehicle() != vehicle)
+            if (playerVehicle() != vehicle) {
+                driver.lostVehicle();
+                driver.release();
                 return check(false, "the player's vehicle went away after " + std::to_string(std::lround(i * dt_)) +
                                         " s; " + driver.progress());
+            }
             driver.control(dt_);
             // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
             // see where an authored route goes wrong.
@@ -457,6 +460,8 @@ private:
             if (i >= count) break;
             step(1);
         }
+        // Hands off the wheel and the pedals, foot on the handbrake: it does not drive on by itself.
+        driver.release();
         check(false, "not standing at the end after " + (w.size() > 2 ? w[2].text : std::string("300")) + " s: " +
                          driver.progress());
     }
