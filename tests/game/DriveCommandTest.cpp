@@ -77,6 +77,8 @@ TEST(DriveCommand, MistakesOfTheLineAreErrors) {
         {"drive Routes/Straight soon\n", ":2: error: drive: seconds must be a number in (0, 36000]"},
         {"drive Nowhere\n", ":2: error: unknown address \"Nowhere\""},
         {"drive Routes/Empty\n", ":2: error: drive: the route Routes/Empty has no waypoints"},
+        {"drive Routes/Push 40 push\n", ":2: error: drive: push needs the tags of what to push"},
+        {"drive Routes/Push 40 50 push kargo\n", ":2: error: unexpected words after the command: \"50\""},
         {"call Truck.SetActive false\ndrive Routes/Straight\n",
          ":3: error: drive: no shown object tagged \"Player\" has a vehicle controller"},
     };
