@@ -70,6 +70,23 @@ void BM_ResumeWaitingSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeWaitingSequences)->Unit(benchmark::kMicrosecond);
 
+Sequence everyFewSeconds(double seconds) {
+    for (;;) co_await host::wait::seconds(seconds);
+}
+
+// 10,000 sequences waiting 2 to 12 seconds of game time in a loop (the timers of a busy level);
+// a frame resumes only those whose moment came, a few dozen.
+void BM_TimedWaitingSequences(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 100; ++i) {
+        Cone* owner = world.createObject("owner")->add<Cone>();
+        for (int k = 0; k < kCount / 100; ++k) owner->startSequence(everyFewSeconds(2.0 + (i * 100 + k) % 1000 * 0.01));
+    }
+    world.frame(kFrame);
+    for (auto _ : state) world.frame(kFrame);
+}
+BENCHMARK(BM_TimedWaitingSequences)->Unit(benchmark::kMicrosecond);
+
 // A 10,000-object scene (100 roots of 99 children) with the wanted one at the very end.
 void buildScene(World& world) {
     for (int r = 0; r < 100; ++r) {

@@ -1,5 +1,6 @@
 #include "game/Content.h"
 
+#include "decor/city/CityLook.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
 
@@ -58,6 +59,7 @@ void addMeshesAndMaterials(host::Assets& assets) {
     sky(assets, "sky-partly-cloudy", {0.55f, 0.68f, 0.85f}, {0.35f, 0.35f, 0.33f});
     sky(assets, "sky-hot-sunny", {0.35f, 0.6f, 0.95f}, {0.45f, 0.4f, 0.3f});
     sky(assets, "sky-overcast-cold", {0.6f, 0.63f, 0.68f}, {0.3f, 0.31f, 0.33f});
+    addCityLook(assets);
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include "ads/AdsRegistration.h"
 #include "cameras/CameraAssets.h"
 #include "cameras/CamerasRegistration.h"
+#include "decor/DecorAssets.h"
+#include "decor/DecorRegistration.h"
+#include "decor/city/CityRegistration.h"
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
@@ -48,6 +51,8 @@ void registerGameComponents(host::Registry& registry) {
     registerSettings(registry);
     registerEquipment(registry);
     registerAds(registry);
+    registerDecor(registry);
+    registerCity(registry);
     registry.add<SceneNotice>().field("panel", &SceneNotice::panel).field("text", &SceneNotice::text);
 }
 
@@ -70,6 +75,7 @@ void addAssets(host::Engine& engine) {
     addMirrorAssets(engine.assets);
     addSettingsAssets(engine.assets);
     addPictures(engine.assets);
+    addDecorAssets(engine.assets);
 }
 
 void loadGameSettings(host::Engine& engine, const std::string& dataFolder) {

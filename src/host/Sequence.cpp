@@ -1,6 +1,7 @@
 #include "host/Sequence.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/Component.h"
 #include "host/Log.h"
@@ -11,6 +12,11 @@ namespace host {
 namespace {
 // Frame times summed in floating point land a hair short of round numbers.
 constexpr double kTimeSlack = 1e-6;
+
+template <class T>
+bool byId(const T* a, const T* b) {
+    return a->id < b->id;
+}
 }  // namespace
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
@@ -33,27 +39,40 @@ bool Sequence::ChildAwaiter::await_suspend(Handle parent) {
     if (!entry) return false;  // finished at once: carry on without suspending
     auto& p = parent.promise();
     p.wait = WaitKind::Child;
-    p.childDone = entry->done;
+    done = entry->done;
+    p.childDone = done.get();
     p.waitFrame = runner->time().frameCount();
     return true;
 }
 
-void wait::Awaiter::await_suspend(Sequence::Handle h) {
+void wait::ConditionAwaiter::await_suspend(Sequence::Handle h) {
     auto& p = h.promise();
-    const Time& t = p.runner->time();
-    p.wait = kind;
-    p.waitFrame = t.frameCount();
-    switch (kind) {
-        case WaitKind::GameTime: p.until = absolute ? amount : t.time() + amount; break;
-        case WaitKind::RealTime: p.until = t.realtime() + amount; break;
-        case WaitKind::Until: p.condition = std::move(condition); break;
-        default: p.until = amount; break;
-    }
+    p.wait = WaitKind::Until;
+    p.waitFrame = p.runner->time().frameCount();
+    p.until = 0;
+    p.condition = &condition;
 }
 
 SequenceRunner::~SequenceRunner() {
-    for (auto& e : entries_)
+    for (Entry* e : entries_)
         if (e->handle) e->handle.destroy();
+}
+
+SequenceRunner::Entry* SequenceRunner::allocate() {
+    constexpr std::size_t kBlock = 256;
+    if (free_.empty()) {
+        blocks_.push_back(std::make_unique<Entry[]>(kBlock));
+        // Handed out from the block's front.
+        for (std::size_t i = kBlock; i-- > 0;) free_.push_back(&blocks_.back()[i]);
+    }
+    Entry* e = free_.back();
+    free_.pop_back();
+    return e;
+}
+
+void SequenceRunner::release(Entry* e) {
+    *e = Entry{};
+    free_.push_back(e);
 }
 
 SequenceId SequenceRunner::start(Component* owner, Sequence sequence, std::string name) {
@@ -65,8 +84,7 @@ SequenceId SequenceRunner::start(Component* owner, Sequence sequence, std::strin
 
 SequenceRunner::Entry* SequenceRunner::launch(Component* owner, Sequence::Handle h, std::string name,
                                               SequenceId parent) {
-    auto entry = std::make_unique<Entry>();
-    Entry* e = entry.get();
+    Entry* e = allocate();
     e->id = nextId_++;
     e->owner = owner;
     e->handle = h;
@@ -75,7 +93,7 @@ SequenceRunner::Entry* SequenceRunner::launch(Component* owner, Sequence::Handle
     h.promise().runner = this;
     h.promise().owner = owner;
     h.promise().entryId = e->id;
-    entries_.push_back(std::move(entry));
+    entries_.push_back(e);
     // Linked before the child's first run, so stopping the parent from in there ends it too.
     if (Entry* up = parent ? find(parent) : nullptr) up->child = e->id;
     resume(*e);
@@ -84,8 +102,8 @@ SequenceRunner::Entry* SequenceRunner::launch(Component* owner, Sequence::Handle
 }
 
 SequenceRunner::Entry* SequenceRunner::find(SequenceId id) {
-    for (auto& e : entries_)
-        if (e->id == id) return e.get();
+    for (Entry* e : entries_)
+        if (e->id == id) return e;
     return nullptr;
 }
 
@@ -96,8 +114,8 @@ void SequenceRunner::resume(Entry& e) {
         return;
     }
     p.wait = WaitKind::None;
-    if (p.condition) p.condition = nullptr;
-    if (p.childDone) p.childDone.reset();
+    p.condition = nullptr;
+    p.childDone = nullptr;
     e.child = 0;
     e.running = true;
     depth_++;
@@ -111,8 +129,38 @@ void SequenceRunner::resume(Entry& e) {
     }
     if (e.finished || e.handle.done())
         finish(e);
-    else if (p.wait == WaitKind::EndOfFrame)
-        endOfFrameWaiting_ = true;
+    else if (p.wait == WaitKind::Frame)
+        frameWaits_.add(&e);
+    else
+        enlist(e);
+}
+
+namespace {
+// Heap order of timed waits: the earliest moment on top, ties by id.
+template <class T>
+bool later(const T& a, const T& b) {
+    return a.until > b.until || (a.until == b.until && a.id > b.id);
+}
+}  // namespace
+
+void SequenceRunner::enlist(Entry& e) {
+    auto& p = e.handle.promise();
+    switch (p.wait) {
+        case WaitKind::Frame: frameWaits_.add(&e); break;
+        case WaitKind::GameTime:
+        case WaitKind::RealTime: {
+            // A moment that is not a number never comes (and would break the heap's order).
+            if (std::isnan(p.until)) break;
+            std::vector<Timed>& heap = p.wait == WaitKind::GameTime ? gameWaits_ : realWaits_;
+            heap.push_back({p.until, e.id, &e});
+            std::push_heap(heap.begin(), heap.end(), later<Timed>);
+            break;
+        }
+        case WaitKind::Until:
+        case WaitKind::Child: polled_.add(&e); break;
+        case WaitKind::EndOfFrame: endOfFrameWaiting_ = true; break;
+        case WaitKind::None: break;
+    }
 }
 
 void SequenceRunner::report(Entry& e) {
@@ -156,10 +204,10 @@ bool SequenceRunner::ready(Entry& e) {
         case WaitKind::RealTime: return time_.realtime() + kTimeSlack >= p.until;
         case WaitKind::Frame: return true;
         case WaitKind::Until:
-            if (!p.condition) return true;
+            if (!p.condition || !*p.condition) return true;
             // A failing condition fails its sequence, not the frame loop.
             try {
-                return p.condition();
+                return (*p.condition)();
             } catch (...) {
                 p.error = std::current_exception();
                 return true;
@@ -174,10 +222,64 @@ bool SequenceRunner::ready(Entry& e) {
 void SequenceRunner::resumeFrame() {
     const std::uint64_t limit = serial_;
     depth_++;  // entries stay in place while the slot walks them
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry* e = entries_[i].get();
-        if (e->finished || e->running || e->serial >= limit) continue;
-        if (ready(*e)) resume(*e);
+    // This frame's candidates: every frame wait and polled wait, and the timed waits whose
+    // moment has come. Those resumed, and those not ready, go back into the lists as they are
+    // met, so what a sequence starts or waits for from here on waits for the next frame.
+    auto take = [](Waiters& w, std::vector<Entry*>& into) {
+        into.clear();
+        into.swap(w.list);
+        if (!w.sorted) std::sort(into.begin(), into.end(), byId<Entry>);
+        w.sorted = true;
+    };
+    take(frameWaits_, frameNow_);
+    take(polled_, polledNow_);
+    timedNow_.clear();
+    auto due = [&](std::vector<Timed>& heap, double now) {
+        while (!heap.empty() && heap.front().until <= now + kTimeSlack) {
+            std::pop_heap(heap.begin(), heap.end(), later<Timed>);
+            timedNow_.push_back(heap.back().entry);
+            heap.pop_back();
+        }
+    };
+    due(gameWaits_, time_.time());
+    due(realWaits_, time_.realtime());
+    std::sort(timedNow_.begin(), timedNow_.end(), byId<Entry>);
+
+    // Walked together in id order, which is the order the sequences started in.
+    auto visit = [&](Entry* e) {
+        // Finished ones leave the lists at the next sweep; one already resumed or running has
+        // listed itself again.
+        if (e->finished || e->running || e->serial >= limit) return;
+        if (ready(*e))
+            resume(*e);
+        else
+            enlist(*e);
+    };
+    const std::size_t frames = frameNow_.size(), polled = polledNow_.size(), timed = timedNow_.size();
+    std::size_t f = 0, q = 0, t = 0;
+    if (polled == 0 && timed == 0) {
+        // Frame waits only, the common case: ready unless begun on this very frame.
+        const std::uint64_t frame = time_.frameCount();
+        for (Entry* e : frameNow_) {
+            if (e->finished || e->running || e->serial >= limit) continue;
+            if (e->handle.promise().waitFrame >= frame)
+                frameWaits_.add(e);
+            else
+                resume(*e);
+        }
+    } else {
+        constexpr SequenceId kEnd = ~SequenceId(0);
+        while (f < frames || q < polled || t < timed) {
+            const SequenceId a = f < frames ? frameNow_[f]->id : kEnd;
+            const SequenceId b = q < polled ? polledNow_[q]->id : kEnd;
+            const SequenceId c = t < timed ? timedNow_[t]->id : kEnd;
+            if (a < b && a < c)
+                visit(frameNow_[f++]);
+            else if (b < c)
+                visit(polledNow_[q++]);
+            else
+                visit(timedNow_[t++]);
+        }
     }
     depth_--;
     sweep();
@@ -189,7 +291,7 @@ void SequenceRunner::resumeEndOfFrame() {
     const std::uint64_t limit = serial_;
     depth_++;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry* e = entries_[i].get();
+        Entry* e = entries_[i];
         if (e->finished || e->running || e->serial >= limit) continue;
         if (e->handle.promise().wait == WaitKind::EndOfFrame) resume(*e);
     }
@@ -199,14 +301,26 @@ void SequenceRunner::resumeEndOfFrame() {
 
 void SequenceRunner::sweep() {
     if (depth_ > 0 || !sweepNeeded_) return;
-    for (auto& e : entries_)
+    for (Entry* e : entries_)
         if (e->finished && e->handle && !e->running) finish(*e);
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->handle; });
+    // Out of the waiting lists before their entries go.
+    auto gone = [](const Entry* e) { return e->finished; };
+    std::erase_if(frameWaits_.list, gone);
+    std::erase_if(polled_.list, gone);
+    for (std::vector<Timed>* heap : {&gameWaits_, &realWaits_}) {
+        if (std::erase_if(*heap, [](const Timed& w) { return w.entry->finished; }) > 0)
+            std::make_heap(heap->begin(), heap->end(), later<Timed>);
+    }
+    std::erase_if(entries_, [this](Entry* e) {
+        if (!e->finished || e->handle) return false;
+        release(e);
+        return true;
+    });
     sweepNeeded_ = false;
 }
 
 void SequenceRunner::stop(SequenceId id) {
-    for (auto& e : entries_)
+    for (Entry* e : entries_)
         if (e->id == id && !e->finished) finish(*e);
     sweep();
 }
@@ -226,20 +340,20 @@ void SequenceRunner::stopNamed(Component* owner, const std::string& name) {
 }
 
 bool SequenceRunner::isRunning(SequenceId id) const {
-    for (auto& e : entries_)
+    for (Entry* e : entries_)
         if (e->id == id) return !e->finished;
     return false;
 }
 
 bool SequenceRunner::hasNamed(const Component* owner, const std::string& name) const {
-    for (auto& e : entries_)
+    for (Entry* e : entries_)
         if (e->owner == owner && !e->finished && e->name == name) return true;
     return false;
 }
 
 std::size_t SequenceRunner::count() const {
     std::size_t n = 0;
-    for (auto& e : entries_) n += e->finished ? 0 : 1;
+    for (Entry* e : entries_) n += e->finished ? 0 : 1;
     return n;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -127,6 +128,16 @@ Sequence stopsItself(Component* owner, Journal* j) {
     j->push_back("after stopping");
     co_await wait::frame();
     j->push_back("never");
+}
+
+Sequence journalAfter(Journal* j, std::string name, wait::Awaiter w) {
+    co_await w;
+    j->push_back(name);
+}
+
+Sequence journalWhen(Journal* j, std::string name, const bool* flag) {
+    co_await wait::until([flag] { return *flag; });
+    j->push_back(name);
 }
 
 class SequenceTest : public ::testing::Test {
@@ -444,6 +455,28 @@ TEST_F(SequenceTest, SequenceOnAHiddenObjectDoesNotRun) {
     EXPECT_TRUE(logged("menu"));
     for (int f = 0; f < 3; ++f) world.frame(0.02f);
     EXPECT_EQ(n, 0);
+}
+
+// Waits of every kind that come due on the same frame resume in the order their sequences
+// started, whatever their moments; a wait for a moment that is not a number never comes and
+// holds up no other, and a stopped timed wait never resumes.
+TEST_F(SequenceTest, WaitsDueTogetherResumeInTheOrderTheyStarted) {
+    const bool yes = true;
+    owner->startSequence(journalAfter(&journal, "game 0.05", wait::seconds(0.05)));
+    owner->startSequence(journalAfter(&journal, "frame", wait::frame()));
+    owner->startSequence(journalWhen(&journal, "condition", &yes));
+    owner->startSequence(journalAfter(&journal, "real 0.05", wait::realSeconds(0.05)));
+    owner->startSequence(journalAfter(&journal, "game 0.01", wait::seconds(0.01)));
+    owner->startSequence(journalAfter(&journal, "not a number", wait::seconds(std::nan(""))));
+    SequenceId stopped = owner->startSequence(journalAfter(&journal, "stopped", wait::seconds(0.01)));
+    owner->startSequence(journalAfter(&journal, "game 0.3", wait::seconds(0.3)));
+    owner->stopSequence(stopped);
+    world.frame(0.1f);
+    EXPECT_EQ(journal, (Journal{"game 0.05", "frame", "condition", "real 0.05", "game 0.01"}));
+    journal.clear();
+    for (int f = 0; f < 4; ++f) world.frame(0.1f);
+    EXPECT_EQ(journal, (Journal{"game 0.3"}));
+    EXPECT_EQ(world.sequences().count(), 1u);  // the one waiting for no moment at all
 }
 
 }  // namespace

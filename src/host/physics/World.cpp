@@ -235,6 +235,14 @@ uint64_t World::bodyUser(BodyId id) const {
     return b ? b->user : 0;
 }
 
+void World::placeColliders(Body& body, uint32_t cursor) {
+    for (ColliderId id : body.colliders) {
+        cursor = colliderIndex(id, cursor);
+        Collider& c = colliders_[cursor++];
+        setShape(c, place(c.desc, body.pose, body.rot));
+    }
+}
+
 void World::placeColliders(Body& body) {
     for (ColliderId id : body.colliders) {
         Collider& c = colliders_[colliderSlot_[id]];

@@ -309,6 +309,14 @@ private:
     Collider* findCollider(ColliderId id);
     const Collider* findCollider(ColliderId id) const;
     void placeColliders(Body& body);
+    // The same, finding the colliders from `cursor` on (see colliderIndex).
+    void placeColliders(Body& body, uint32_t cursor);
+    // Where collider `id` is stored. Colliders lie in their bodies' storage order, so a pass over
+    // the bodies finds the next one where the last ended and need not look it up by id (a look
+    // all over a table that outgrows the nearest cache in a large world).
+    uint32_t colliderIndex(ColliderId id, uint32_t guess) const {
+        return guess < colliders_.size() && colliders_[guess].id == id ? guess : colliderSlot_[id];
+    }
     static void setShape(Collider& c, const WorldShape& shape) {
         c.shape = shape;
         c.box = bounds(shape);
@@ -403,6 +411,7 @@ private:
         uint64_t cell = 0;
         uint32_t id = 0;
         uint32_t index = 0;
+        bool moving = false;
     };
     std::vector<ReorderKey> reorderKeys_;
     std::vector<Body> bodyScratch_;

@@ -27,16 +27,16 @@ void World::reorder() {
         uint64_t z = uint32_t(Grid::cellAt(p.z, inverse)) ^ 0x80000000u;
         return (z << 32) | x;
     };
+    // Static bodies go first: the per-step pass over bodies starts after them. (The cell key
+    // uses all 64 bits, so that is a comparison of its own: folded into the key's top bit it
+    // put the rows below zero after those above.)
     auto byCell = [](const ReorderKey& a, const ReorderKey& b) {
+        if (a.moving != b.moving) return a.moving < b.moving;
         return a.cell != b.cell ? a.cell < b.cell : a.id < b.id;
     };
     reorderKeys_.clear();
-    // Static bodies go first: the per-step pass over bodies starts after them.
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        uint64_t k = cellKey(bodies_[i].pose);
-        if (bodies_[i].type != BodyType::Static) k |= uint64_t(1) << 63;
-        reorderKeys_.push_back({k, bodies_[i].id, i});
-    }
+    for (uint32_t i = 0; i < bodies_.size(); ++i)
+        reorderKeys_.push_back({cellKey(bodies_[i].pose), bodies_[i].id, i, bodies_[i].type != BodyType::Static});
     std::sort(reorderKeys_.begin(), reorderKeys_.end(), byCell);
     // Moved through buffers kept from one reorder to the next, so a large world does not fetch
     // fresh pages from the system every time.
@@ -155,6 +155,7 @@ void World::moveAndFile(float dt) {
     grid_.begin(layout_);
     // One pass over the bodies: move, then file the colliders while they are still in cache.
     const uint32_t bodyCount = uint32_t(bodies_.size());
+    uint32_t cursor = 0;  // where the next body's colliders probably start
     for (uint32_t i = staticPrefix_; i < bodyCount; ++i) {
         Body& b = bodies_[i];
         if (b.type == BodyType::Static) continue;
@@ -182,7 +183,7 @@ void World::moveAndFile(float dt) {
                 b.pose.yaw = wrapYaw(b.pose.yaw + b.angVel * kRadToDeg * dt);
                 b.rot = rotationDeg(b.pose.yaw);
             }
-            placeColliders(b);
+            placeColliders(b, cursor);
             // Fast when one step could carry it past the thinnest solid in the world.
             float motion = (length(b.vel) + std::fabs(b.angVel) * b.reach) * dt;
             if (b.type == BodyType::Dynamic && b.thickness != kInf &&
@@ -194,7 +195,8 @@ void World::moveAndFile(float dt) {
         Rot startRot;
         if (b.fast) startRot = rotationDeg(fastBodies_.back().start.yaw);
         for (ColliderId id : b.colliders) {
-            uint32_t index = colliderSlot_[id];
+            const uint32_t index = colliderIndex(id, cursor);
+            cursor = index + 1;
             Collider& c = colliders_[index];
             if (!c.enabled) {
                 c.inGrid = false;

@@ -44,6 +44,16 @@ Texture* Material::getTexture(const std::string& property) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+float Material::textureOffsetU(const std::string& property) const {
+    auto it = offsets_.find(property);
+    return it == offsets_.end() ? 0.0f : it->second.first;
+}
+
+float Material::textureOffsetV(const std::string& property) const {
+    auto it = offsets_.find(property);
+    return it == offsets_.end() ? 0.0f : it->second.second;
+}
+
 Material* addMaterial(Assets& assets, std::shared_ptr<Material> material) {
     std::string name = material->name;
     return assets.add<Material>(Material::kAssetKind, name, std::move(material));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "host/Assets.h"
 #include "host/Color.h"
@@ -46,6 +47,11 @@ public:
     Texture* mainTexture() const { return getTexture(kMainTexture); }
     void setMainTexture(Texture* texture) { setTexture(kMainTexture, texture); }
 
+    // Where a texture starts on the surface, in texture widths (scrolling water); 0, 0 unset.
+    void setTextureOffset(const std::string& property, float u, float v) { offsets_[property] = {u, v}; }
+    float textureOffsetU(const std::string& property) const;
+    float textureOffsetV(const std::string& property) const;
+
     void enableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
     void disableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
     bool isKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) != 0; }
@@ -61,6 +67,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Texture*> textures_;
     std::set<std::string> keywords_;
+    std::map<std::string, std::pair<float, float>> offsets_;
 };
 
 HOST_ASSET_FIELD(Material, "material")

@@ -8,12 +8,27 @@
 
 namespace host {
 
+Color RenderSettings::horizonColor() const {
+    if (fog) return fogColor;
+    if (!skybox) return ambientLight;
+    // A clear sky pales toward the horizon, where the air between is thickest.
+    const Color sky = skybox->getColor("_SkyTint");
+    constexpr float kPale = 0.45f;
+    return {lerp(sky.r, 1, kPale), lerp(sky.g, 1, kPale), lerp(sky.b, 1, kPale), sky.a};
+}
+
 Color RenderSettings::skyColor(Vec3 direction) const {
     if (!skybox) return ambientLight;
     const Color sky = skybox->getColor("_SkyTint"), ground = skybox->getColor("_GroundColor");
-    const float t = clamp01(0.5f + 0.5f * normalized(direction).y);
-    return {lerp(ground.r, sky.r, t), lerp(ground.g, sky.g, t), lerp(ground.b, sky.b, t),
-            lerp(ground.a, sky.a, t)};
+    const Color horizon = horizonColor();
+    const float y = normalized(direction).y;
+    const auto mix = [](Color a, Color b, float t) {
+        return Color{lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+    };
+    if (y >= 0) return mix(horizon, sky, std::pow(clamp01(y), 0.6f));
+    // Below the horizon the ground colour comes in quickly: a band of haze, then the ground.
+    const float t = clamp01(-y / 0.25f);
+    return mix(horizon, ground, t * t * (3 - 2 * t));
 }
 
 float RenderSettings::fogVisibility(float distance) const {

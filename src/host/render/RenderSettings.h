@@ -30,9 +30,13 @@ public:
     float fogStartDistance = 0;
     float fogEndDistance = 300;
 
-    // The sky colour seen looking along `direction`: the ground colour straight down, the
-    // sky tint straight up, blended in between; the ambient light without a sky material.
+    // The sky colour seen looking along `direction`: the sky tint straight up, paling to the
+    // horizon colour, then a narrow band of haze below it into the ground colour; the
+    // ambient light without a sky material.
     Color skyColor(Vec3 direction) const;
+    // The sky at the horizon: the fog colour while there is fog, else the sky tint paled
+    // toward white (the ambient light without a sky material). Distant things fade into it.
+    Color horizonColor() const;
     // How much of a surface's own colour survives the fog at `distance`: 1 without fog,
     // falling toward 0 (linear between the start and end distances, or exponential).
     float fogVisibility(float distance) const;

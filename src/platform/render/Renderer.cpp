@@ -27,6 +27,7 @@
 #include "host/ui/UiSystem.h"
 #include "platform/render/Geometry.h"
 #include "platform/render/Gl.h"
+#include "platform/render/Haze.h"
 #include "platform/render/Shaders.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ using host::Color;
 using host::Mat4;
 using host::Vec3;
 
-constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
+constexpr int kInstanceFloats = 28;  // model matrix, colour, emission, texture tiling and offset
 constexpr Color kMissingMaterial{1, 0, 1, 1};
 // The sun of a scene without a directional light: high, from behind the left shoulder.
 const Vec3 kDefaultSunDirection = host::normalized({0.35f, -0.85f, 0.4f});
@@ -224,7 +225,8 @@ Renderer::Renderer(std::string fontFolder)
     depth_ = makeProgram(shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"});
     post_ = makeProgram(shaders::kPostVertex, shaders::kPostFragment,
                         {"u_scene", "u_shafts", "u_sun", "u_sunColor", "u_grade"});
-    sky_ = makeProgram(shaders::kSkyVertex, shaders::kSkyFragment, {"u_invViewProj", "u_skyTint", "u_groundColor"});
+    sky_ = makeProgram(shaders::kSkyVertex, shaders::kSkyFragment,
+                       {"u_invViewProj", "u_skyTint", "u_groundColor", "u_horizon", "u_sunDir", "u_sunColor"});
     flatProgram_ = makeProgram(shaders::kFlatVertex, shaders::kFlatFragment, {"u_transform", "u_texture", "u_coverage"});
     glUseProgram(scene_.id);
     glUniform1i(scene_["u_mainTex"], 0);
@@ -261,8 +263,8 @@ Renderer::Renderer(std::string fontFolder)
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, r)));
 
     glBindVertexArray(meshVao_);
-    for (unsigned a = 0; a <= 8; ++a) glEnableVertexAttribArray(a);
-    for (unsigned a = 3; a <= 8; ++a) glVertexAttribDivisor(a, 1);
+    for (unsigned a = 0; a <= 9; ++a) glEnableVertexAttribArray(a);
+    for (unsigned a = 3; a <= 9; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -547,6 +549,18 @@ void Renderer::collect(host::World& world) {
         const float extra[8] = {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b,
                                 it.reflective ? 1.0f : 0.0f};
         std::copy(extra, extra + 8, it.data + 16);
+        // A material tiled in metres repeats its texture every _TileU by _TileV metres of
+        // the scaled object, so a long road or a tall wall keeps its dashes and windows.
+        if (m && (m->getFloat("_TileU") > 0 || m->getFloat("_TileV") > 0)) {
+            const float tiling[4] = {m->getFloat("_TileU"), m->getFloat("_TileV"), m->getFloat("_TileOffsetU"),
+                                     m->getFloat("_TileOffsetV")};
+            std::copy(tiling, tiling + 4, it.data + 24);
+        }
+        // A scrolling material (flowing water) moves its main texture on top of any tiling.
+        if (m && it.mainTex) {
+            it.data[26] += m->textureOffsetU(host::Material::kMainTexture);
+            it.data[27] += m->textureOffsetV(host::Material::kMainTexture);
+        }
         f.items.push_back(it);
     }
 
@@ -585,7 +599,7 @@ void Renderer::drawItems(const std::vector<const Item*>& items, bool transparent
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ibo);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const std::size_t base = first * kInstanceFloats * sizeof(float);
-        for (unsigned a = 0; a < 6; ++a)
+        for (unsigned a = 0; a < 7; ++a)
             glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
         if (camera) {
             glActiveTexture(GL_TEXTURE0);
@@ -718,6 +732,8 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
     const host::Material* sky = f.sky;
     if (const auto* own = camera.object().get<host::Skybox>(); own && own->enabled() && own->material)
         sky = own->material;
+    const Color skyTint = sky ? sky->getColor("_SkyTint") : f.ambient;
+    const Haze haze = hazeFor(f.fogMode, f.fogDensity, f.fogStart, f.fogEnd, f.fogColor, skyTint, sky != nullptr, reach);
     bool drawSky = false;
     switch (camera.clearFlags) {
         case host::CameraClear::Skybox:
@@ -748,6 +764,10 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
         const Color top = sky->getColor("_SkyTint"), ground = sky->getColor("_GroundColor");
         glUniform4f(sky_["u_skyTint"], top.r, top.g, top.b, top.a);
         glUniform4f(sky_["u_groundColor"], ground.r, ground.g, ground.b, ground.a);
+        glUniform3f(sky_["u_horizon"], haze.color.r, haze.color.g, haze.color.b);
+        glUniform3f(sky_["u_sunDir"], f.lightDir.x, f.lightDir.y, f.lightDir.z);
+        const Color sunGlow = f.sun ? f.lightColor : Color(0, 0, 0);
+        glUniform3f(sky_["u_sunColor"], sunGlow.r, sunGlow.g, sunGlow.b);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
@@ -789,9 +809,9 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
     glUniform3f(scene_["u_lightColor"], f.lightColor.r, f.lightColor.g, f.lightColor.b);
     glUniform3f(scene_["u_ambient"], f.ambient.r, f.ambient.g, f.ambient.b);
     glUniform3f(scene_["u_cameraPos"], eye.x, eye.y, eye.z);
-    glUniform1i(scene_["u_fogMode"], f.fogMode);
-    glUniform3f(scene_["u_fogParams"], f.fogDensity, f.fogStart, f.fogEnd);
-    glUniform3f(scene_["u_fogColor"], f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform1i(scene_["u_fogMode"], haze.mode);
+    glUniform3f(scene_["u_fogParams"], haze.density, haze.start, haze.end);
+    glUniform3f(scene_["u_fogColor"], haze.color.r, haze.color.g, haze.color.b);
     glUniform1i(scene_["u_pointCount"], pointCount);
     glUniform4fv(scene_["u_pointPos"], 4, pointPos);
     glUniform3fv(scene_["u_pointColor"], 4, pointColor);

@@ -13,6 +13,7 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
 layout(location = 8) in vec4 a_emission;  // w: 1 for a mirror showing its reflection
+layout(location = 9) in vec4 a_tiling;    // metres per repeat (u, v) and offsets; 0: the mesh's own uv
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 out vec3 v_normal;
@@ -29,7 +30,17 @@ void main() {
     // Normals go through the inverse scale: right for any rotation and scale without shear.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-12)));
-    v_uv = a_uv;
+    // Where the texture starts: the tiling's offsets and a scrolling material's.
+    v_uv = a_uv + a_tiling.zw;
+    if (a_tiling.x > 0.0 || a_tiling.y > 0.0) {
+        // Metres on the face from the corner of a unit mesh, as the object scales it: tops
+        // run u along z and v along x; walls run u along the wall and v up from the bottom.
+        vec3 p = (a_position + 0.5) * sqrt(s2);
+        vec3 an = abs(a_normal);
+        vec2 metres = an.y >= max(an.x, an.z) ? vec2(p.z, p.x) : (an.x >= an.z ? vec2(p.z, p.y) : vec2(p.x, p.y));
+        vec2 per = max(a_tiling.xy, vec2(1e-3));
+        v_uv = metres / per + a_tiling.zw;
+    }
     v_color = a_color;
     v_emission = a_emission.rgb;
     v_reflective = a_emission.w;
@@ -193,7 +204,9 @@ void main() {
 }
 )";
 
-// The sky gradient behind everything: ground colour straight down to the sky tint straight up.
+// The sky behind everything: the tint overhead paling to the horizon colour, a narrow band
+// of haze below it into the ground colour, and a glow around the sun (as RenderSettings'
+// skyColor, less the sun).
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_ndc;
 out vec2 v_ndc;
@@ -208,14 +221,25 @@ precision highp float;
 uniform mat4 u_invViewProj;
 uniform vec4 u_skyTint;
 uniform vec4 u_groundColor;
+uniform vec3 u_horizon;
+uniform vec3 u_sunDir;    // the way the sunlight shines
+uniform vec3 u_sunColor;  // 0 without a sun
 in vec2 v_ndc;
 out vec4 o_color;
 void main() {
     vec4 nearPoint = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
     vec4 farPoint = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float t = clamp(0.5 + 0.5 * dir.y, 0.0, 1.0);
-    o_color = vec4(mix(u_groundColor.rgb, u_skyTint.rgb, t), 1.0);
+    vec3 c;
+    if (dir.y >= 0.0) {
+        c = mix(u_horizon, u_skyTint.rgb, pow(clamp(dir.y, 0.0, 1.0), 0.6));
+    } else {
+        float t = clamp(-dir.y / 0.25, 0.0, 1.0);
+        c = mix(u_horizon, u_groundColor.rgb, t * t * (3.0 - 2.0 * t));
+    }
+    float s = max(dot(dir, -u_sunDir), 0.0);
+    c += u_sunColor * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.18);
+    o_color = vec4(c, 1.0);
 }
 )";
 

@@ -69,7 +69,8 @@ TEST_F(LightingTest, SceneSettingsGiveSkyAndFog) {
     const SkyCase skies[] = {
         {{0, 5, 0}, Color(0.2f, 0.4f, 1.0f)},
         {{0, -1, 0}, Color(0.4f, 0.3f, 0.2f)},
-        {{1, 0, 0}, Color(0.3f, 0.35f, 0.6f)},
+        {{1, 0, 0}, Color(0.56f, 0.67f, 1.0f)},  // paled toward white at the horizon
+        {{0, -1, 0.2f}, Color(0.4f, 0.3f, 0.2f)},  // the haze is a narrow band
     };
     for (const auto& c : skies) {
         Color got = rs->skyColor(c.direction);
