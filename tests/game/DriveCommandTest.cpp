@@ -48,6 +48,24 @@ TEST(DriveCommand, ARouteThatStaysBlockedFailsNamingTheLineTheWaypointTheDistanc
     EXPECT_NE(r.output.find("\n1 passed, 1 failed\n"), std::string::npos) << r.output;
 }
 
+TEST(DriveCommand, AVehicleTakenAwayDuringTheDriveEndsItAsAFailedCheck) {
+    // The truck's level is removed two seconds in, the truck with it.
+    const std::string scene = ::testing::TempDir() + "/gone.json";
+    std::ofstream(scene) << R"({ "objects": [
+  { "name": "Level", "components": [ { "type": "TimedRemover", "delay": 2 } ],
+    "children": [ { "name": "Truck", "template": "vehicles/truck1" } ] },
+  { "name": "Route", "children": [ { "name": "P0", "position": [0, 0, 30] }, { "name": "P1", "position": [0, 0, 60] } ] }
+] })";
+    Outcome r = runScript("gone.txt", "scene " + scene + "\ndrive Route 20\nexpect count @Player == 0\n");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(
+        r.output.find("gone.txt:3: failed: drive Route 20 (actual: the player's vehicle went away after 2 s; "
+                      "reached no waypoint yet"),
+        std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\n1 passed, 1 failed\n"), std::string::npos) << r.output;
+}
+
 TEST(DriveCommand, MistakesOfTheLineAreErrors) {
     const struct {
         const char* line;
@@ -59,6 +77,8 @@ TEST(DriveCommand, MistakesOfTheLineAreErrors) {
         {"drive Routes/Straight soon\n", ":2: error: drive: seconds must be a number in (0, 36000]"},
         {"drive Nowhere\n", ":2: error: unknown address \"Nowhere\""},
         {"drive Routes/Empty\n", ":2: error: drive: the route Routes/Empty has no waypoints"},
+        {"drive Routes/Push 40 push\n", ":2: error: drive: push needs the tags of what to push"},
+        {"drive Routes/Push 40 50 push kargo\n", ":2: error: unexpected words after the command: \"50\""},
         {"call Truck.SetActive false\ndrive Routes/Straight\n",
          ":3: error: drive: no shown object tagged \"Player\" has a vehicle controller"},
     };

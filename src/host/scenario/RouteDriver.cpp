@@ -124,6 +124,14 @@ bool RouteDriver::ownCollider(const Collider& c) const {
     return &c.object() == &root || c.object().isChildOf(&root);
 }
 
+bool RouteDriver::pushedCollider(const Collider& c) const {
+    if (pushed_.empty()) return false;
+    for (const Object* o = &c.object(); o; o = o->parent())
+        for (const std::string& tag : pushed_)
+            if (o->compareTag(tag)) return true;
+    return false;
+}
+
 float RouteDriver::distanceAlong(std::size_t i) const {
     const Vec3 a = flat(path_[target_ - 1].position), b = flat(path_[target_].position);
     const Vec3 ab = b - a;
@@ -186,12 +194,13 @@ Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
                 Vec3 origin = from + side * off;
                 origin.y = y;
                 float travelled = 0;
-                // The vehicle's own colliders are seen through: cast again beyond them.
-                for (int tries = 0; tries < 4 && travelled < len; ++tries) {
+                // The vehicle's own colliders, and what it pushes, are seen through: cast again
+                // beyond them.
+                for (int tries = 0; tries < 8 && travelled < len; ++tries) {
                     float d = 0;
                     Collider* hit = physics->raycast(origin + dir * travelled, dir, len - travelled, &d);
                     if (!hit) break;
-                    if (ownCollider(*hit)) {
+                    if (ownCollider(*hit) || pushedCollider(*hit)) {
                         travelled += d + 0.05f;
                         continue;
                     }
@@ -554,11 +563,13 @@ std::string RouteDriver::progress() const {
         s += line;
     }
     if (backUps_ > 0) s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
-    if (vehicle_.fuelLevel <= 0)
+    if (lost_)
+        ;
+    else if (vehicle_.fuelLevel <= 0)
         s += ", the tank is empty";
     else if (!vehicle_.engineRunning)
         s += ", the engine is off";
-    if (!vehicle_.playerControl) s += ", the vehicle is not under the player's control";
+    if (!lost_ && !vehicle_.playerControl) s += ", the vehicle is not under the player's control";
     return s;
 }
 

@@ -41,6 +41,10 @@ public:
 
     RouteDriver(World& world, Input& input, VehicleController& vehicle, std::vector<Waypoint> points);
 
+    // Objects carrying one of these tags (or below one that does) are pushed along, not
+    // stopped for: the loads a backhoe shoves into a pit.
+    void setPushed(std::vector<std::string> tags) { pushed_ = std::move(tags); }
+
     // Looks at where the vehicle is and sets the input for the coming frame of `dt` seconds.
     void control(float dt);
     // The vehicle stands at the last point.
@@ -49,6 +53,8 @@ public:
     void release();
     // How far it got, for a drive that ran out of time.
     std::string progress() const;
+    // The vehicle is gone (destroyed with its level): nothing reads it any more.
+    void lostVehicle() { lost_ = true; }
 
 private:
     struct Ahead {
@@ -68,6 +74,7 @@ private:
     // The nearest solid collider on the path within `range` metres of the front, or null.
     Collider* obstacleAhead(float range, float& distance) const;
     bool ownCollider(const Collider& c) const;
+    bool pushedCollider(const Collider& c) const;
     // Where the route passes within `lateral` metres of `p` going along `direction` (when not
     // zero), in metres along it from the vehicle; false when it does not within `horizon`.
     bool onPathAhead(Vec3 p, Vec3 direction, float lateral, float horizon, float& along) const;
@@ -83,11 +90,13 @@ private:
     Input& input_;
     VehicleController& vehicle_;
     Rigidbody* body_ = nullptr;
+    std::vector<std::string> pushed_;
     std::vector<Waypoint> path_;  // the vehicle's start first, then the route's points
     std::size_t target_ = 1;      // the point driven towards
     float waited_ = 0;            // seconds stood at the current stop point
     bool standing_ = false;       // standing at the current stop point
     bool finished_ = false;
+    bool lost_ = false;
     float front_ = 3.5f;  // metres from the vehicle's origin to its front
     float halfWidth_ = 1.25f;
     Vec3 position_;

@@ -422,9 +422,22 @@ private:
 
     // drive PATH [SECONDS]: the test driver takes the player's vehicle along the route.
     void drive(const std::vector<ScriptWord>& w) {
-        if (!need(w, 2, 3, "drive PATH [SECONDS]")) return;
+        constexpr const char* kUsage = "drive PATH [SECONDS] [push TAG...]";
+        // After the route and its seconds, "push" and the tags of what the vehicle is to push
+        // along (a backhoe's loads) rather than stop for.
+        std::size_t words = w.size();
+        std::vector<std::string> pushed;
+        for (std::size_t k = 2; k < w.size(); ++k) {
+            if (w[k].text != "push" || w[k].quoted) continue;
+            words = k;
+            for (std::size_t t = k + 1; t < w.size(); ++t) pushed.push_back(w[t].text);
+            if (pushed.empty()) return error(std::string("drive: push needs the tags of what to push (usage: ") + kUsage + ")");
+            break;
+        }
+        if (!need(std::vector<ScriptWord>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(words)), 2, 3, kUsage))
+            return;
         double seconds = 300;
-        if (w.size() > 2 && (!parseNumber(w[2].text, seconds) || seconds <= 0 || seconds > 36000))
+        if (words > 2 && (!parseNumber(w[2].text, seconds) || seconds <= 0 || seconds > 36000))
             return error("drive: seconds must be a number in (0, 36000]");
         const double count = std::ceil(seconds / dt_ - 1e-6);
         if (count > kMaxFrames) return error("drive: that is more than 10000000 frames at this frame time");
@@ -436,6 +449,7 @@ private:
         VehicleController* vehicle = playerVehicle();
         if (!vehicle) return error("drive: no shown object tagged \"Player\" has a vehicle controller");
         RouteDriver driver(engine_->world, *engine_->input, *vehicle, std::move(points));
+        driver.setPushed(pushed);
         const char* traceVar = std::getenv("TRUCKGAME_DRIVE_TRACE");
         const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
         // TRUCKGAME_DRIVE_TRACE=0.2: every 0.2 s instead.
@@ -445,9 +459,12 @@ private:
         const double traceFrames = std::max(1.0, std::round(every / dt_));
         for (double i = 0;; ++i) {
             // A level that ends or restarts may take the vehicle away under the driver.
-            if (playerVehicle() != vehicle)
+            if (playerVehicle() != vehicle) {
+                driver.lostVehicle();
+                driver.release();
                 return check(false, "the player's vehicle went away after " + std::to_string(std::lround(i * dt_)) +
                                         " s; " + driver.progress());
+            }
             driver.control(dt_);
             // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
             // see where an authored route goes wrong.
@@ -457,7 +474,9 @@ private:
             if (i >= count) break;
             step(1);
         }
-        check(false, "not standing at the end after " + (w.size() > 2 ? w[2].text : std::string("300")) + " s: " +
+        // Hands off the wheel and the pedals, foot on the handbrake: it does not drive on by itself.
+        driver.release();
+        check(false, "not standing at the end after " + (words > 2 ? w[2].text : std::string("300")) + " s: " +
                          driver.progress());
     }
 
