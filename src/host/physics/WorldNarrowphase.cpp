@@ -56,6 +56,10 @@ void World::narrowphase() {
     radixSort(
         contactKeys_, keyScratch_, [](uint64_t k) { return k; }, std::less<uint64_t>());
 
+    // Both lists are in key order, so whether a contact is new is found by walking the last
+    // step's list alongside rather than searching it for each contact.
+    auto before = prevContacts_.begin();
+    const auto beforeEnd = prevContacts_.end();
     for (SolverContact& s : contacts_) {
         const Body& A = bodies_[s.bodyA];
         const Body& B = bodies_[s.bodyB];
@@ -68,7 +72,8 @@ void World::narrowphase() {
         float kt = A.invMass + B.invMass + A.invInertia * rtA * rtA + B.invInertia * rtB * rtB;
         s.normalMass = kn > 0 ? 1.0f / kn : 0.0f;
         s.tangentMass = kt > 0 ? 1.0f / kt : 0.0f;
-        if (std::binary_search(prevContacts_.begin(), prevContacts_.end(), s.key)) continue;
+        while (before != beforeEnd && *before < s.key) ++before;
+        if (before != beforeEnd && *before == s.key) continue;
         const Collider& ca = colliders_[s.a];
         const Collider& cb = colliders_[s.b];
         Vec2 dv = (B.vel + spin(B.angVel, s.rB)) - (A.vel + spin(A.angVel, s.rA));
