@@ -14,10 +14,13 @@ float yawOf(host::Vec3 direction) {
     return std::atan2(direction.x, direction.z) * host::kRadToDeg;
 }
 
+// Hidden parts are skipped: a map keeps the vehicles of its other levels hidden beside the
+// one on show, and their hitches carry the same name.
 host::Object* findBelow(host::Object& root, const std::string& name) {
     if (root.name() == name) return &root;
     for (auto& child : root.children())
-        if (host::Object* found = findBelow(*child, name)) return found;
+        if (child->activeSelf())
+            if (host::Object* found = findBelow(*child, name)) return found;
     return nullptr;
 }
 
@@ -27,8 +30,9 @@ bool Trailer::findHitch(HitchPoint& out) {
     if (!hitch) {
         for (host::Object* player : world().findAllWithTag("Player")) {
             if (player == &object() || player->isChildOf(&object())) continue;
+            // The vehicle is the outermost of its "Player" parts, not the scene root it sits in.
             host::Object* root = player;
-            while (root->parent()) root = root->parent();
+            while (root->parent() && root->parent()->compareTag("Player")) root = root->parent();
             if (root == &object()) continue;
             if (host::Object* found = findBelow(*root, hitchName)) {
                 hitch = found;

@@ -58,6 +58,22 @@ TEST_F(TrailerTest, ShownItHitchesInLineBehindTheVehicle) {
     EXPECT_NEAR(hitchAngle(), 0, 0.01f);
 }
 
+TEST_F(TrailerTest, InALevelItFindsTheHitchOfTheVehicleOnShowNotOfAHiddenLevel) {
+    host::Object* levels = world.createObject("Levels");
+    host::Object* hidden = world.createObject("Level0", levels);
+    host::Object* other = world.createObject("Tir", hidden);
+    other->setTag("Player");
+    world.createObject("Hitch", other)->setLocalPosition({50, 1, 50});
+    hidden->setActive(false);
+    host::Object* shown = world.createObject("Level1", levels);
+    vehicle->setParent(shown);
+    trailerObj->setParent(shown);
+    vehicle->setPosition({5, 0, 5});
+    frames(1);
+    trailerObj->setActive(true);
+    EXPECT_TRUE(host::approxEqual(trailerObj->position(), {5, 0, 1.5f}, 1e-3f)) << "hitched to the hidden level";
+}
+
 TEST_F(TrailerTest, FollowsTheHitchStraightAndSwingsInsideOnATurn) {
     trailerObj->setActive(true);
     drive(3, 5, 0);
