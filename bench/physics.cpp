@@ -37,9 +37,10 @@ ShapeDesc box(float hx, float hz, bool trigger = false) {
     return s;
 }
 
-void build(City& city, int count) {
+void build(City& city, int count, uint32_t seed = 2024) {
     World& w = city.world;
     Lcg rng;
+    rng.state = seed;
     const float half = 5.0f * std::sqrt(float(count));  // 100 m2 per body
     for (int i = 0; i < count; ++i) {
         float x = rng.next(-half, half), z = rng.next(-half, half), yaw = rng.next(0, 360);
@@ -137,8 +138,8 @@ void PhysicsStep(benchmark::State& state) {
 BENCHMARK(PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // The same 10,000 bodies as ten separate blocks of 1,000, each stepped in turn: the same work
-// with a working set that stays in a core's own cache. The gap to PhysicsStep/10000 is what the
-// large world pays for missing it.
+// with a working set that stays in a core's own cache. The ten blocks are copies of one another,
+// so the processor also meets the same sequence of branches ten times over and learns it.
 void TenSeparateBlocks(benchmark::State& state) {
     std::vector<std::unique_ptr<City>> blocks;
     for (int i = 0; i < 10; ++i) {
@@ -152,5 +153,22 @@ void TenSeparateBlocks(benchmark::State& state) {
     state.counters["bodies"] = 10000;
 }
 BENCHMARK(TenSeparateBlocks)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// Ten blocks of 1,000 laid out differently: the small working sets of TenSeparateBlocks without
+// the repeated branches. Measured, it costs about what one 10,000-body block does, so the gap
+// between those two comes from the repetition, not from the cache.
+void TenDifferentBlocks(benchmark::State& state) {
+    std::vector<std::unique_ptr<City>> blocks;
+    for (uint32_t i = 0; i < 10; ++i) {
+        blocks.push_back(std::make_unique<City>());
+        build(*blocks.back(), 1000, 2024 + 7919 * i);
+    }
+    for (auto _ : state) {
+        for (auto& block : blocks) stepCity(*block);
+        benchmark::DoNotOptimize(blocks.back()->world.triggerEvents().data());
+    }
+    state.counters["bodies"] = 10000;
+}
+BENCHMARK(TenDifferentBlocks)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

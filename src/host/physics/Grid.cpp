@@ -71,7 +71,8 @@ void Grid::finish(uint32_t firstItem) {
     // and its boxes in ascending order.
     const size_t buckets = size_t(1) << (layout.bitsX + layout.bitsZ);
     start_.assign(buckets + 1, 0);
-    bucketOfEntry_.resize(entries);
+    // Room for the stores of cells that a small box does not cover (see below).
+    bucketOfEntry_.resize(entries + 3);
     {
         // Locals so the stores below need not reload the mapping.
         const int32_t ox = layout.originX, oz = layout.originZ;
@@ -79,6 +80,27 @@ void Grid::finish(uint32_t firstItem) {
         uint32_t* count = start_.data();
         uint32_t* out = bucketOfEntry_.data();
         for (const Range& r : ranges_) {
+            const uint32_t wide = uint32_t(r.x1 - r.x0), deep = uint32_t(r.z1 - r.z0);
+            if ((wide | deep) <= 1) {
+                // Most boxes cover one to four cells, which in a large world follow no pattern
+                // a branch predictor could learn: all four are worked out, and the cells the
+                // box does not cover add nothing and are overwritten in the list.
+                const uint32_t x0 = uint32_t(r.x0 - ox) & mx, x1 = uint32_t(r.x1 - ox) & mx;
+                const uint32_t z0 = (uint32_t(r.z0 - oz) & mz) << shift, z1 = (uint32_t(r.z1 - oz) & mz) << shift;
+                const uint32_t both = wide & deep;
+                out[0] = z0 | x0;
+                ++count[z0 | x0];
+                out[1] = z0 | x1;
+                count[z0 | x1] += wide;
+                out += 1 + wide;
+                out[0] = z1 | x0;
+                count[z1 | x0] += deep;
+                out += deep;
+                out[0] = z1 | x1;
+                count[z1 | x1] += both;
+                out += both;
+                continue;
+            }
             for (int32_t z = r.z0; z <= r.z1; ++z) {
                 uint32_t row = (uint32_t(z - oz) & mz) << shift;
                 for (int32_t x = r.x0; x <= r.x1; ++x) {
@@ -109,6 +131,7 @@ void Grid::finish(uint32_t firstItem) {
     start_[buckets] = uint32_t(entries);
     items_.resize(entries);
     if (!wraps_) {
+        items_.resize(entries + 1);
         // Every bucket is a single cell, so the entries need no keys to tell cells apart.
         keys_.clear();
         uint32_t* cursor = start_.data();
@@ -117,8 +140,31 @@ void Grid::finish(uint32_t firstItem) {
         for (uint32_t i = uint32_t(ranges_.size()); i-- > 0;) {
             const Range& r = ranges_[i];
             const uint64_t cells = uint64_t(int64_t(r.x1) - r.x0 + 1) * uint64_t(int64_t(r.z1) - r.z0 + 1);
+            if (cells <= 4 && (uint32_t(r.x1 - r.x0) | uint32_t(r.z1 - r.z0)) <= 1) {
+                // The same without a branch per cell: a small box's cells are distinct buckets,
+                // taken from the back; a cell it does not cover takes nothing from its bucket
+                // and writes to the spare slot past the end.
+                const uint32_t wide = uint32_t(r.x1 - r.x0), deep = uint32_t(r.z1 - r.z0);
+                const uint32_t take[4] = {1, wide, deep, wide & deep};
+                in -= cells;
+                const uint32_t spare = uint32_t(entries);
+                const uint32_t* cell = in;
+                uint32_t used = 0;
+                for (uint32_t k = 4; k-- > 0;) {
+                    // Cells are listed as (x0, z0), (x1, z0), (x0, z1), (x1, z1), skipping those not covered.
+                    const uint32_t here = take[k];
+                    const uint32_t slot = uint32_t(cells) - 1 - used;
+                    const uint32_t b = cell[here ? slot : 0];
+                    const uint32_t at = cursor[b] - here;
+                    cursor[b] = at;
+                    items[here ? at : spare] = firstItem + i;
+                    used += here;
+                }
+                continue;
+            }
             for (uint64_t c = 0; c < cells; ++c) items[--cursor[*--in]] = firstItem + i;
         }
+        items_.resize(entries);
         return;
     }
     keys_.resize(entries);

@@ -412,6 +412,7 @@ private:
         uint32_t id = 0;
         uint32_t index = 0;
         bool moving = false;
+        uint8_t kind = 0;  // groups bodies a step treats alike within a row
     };
     std::vector<ReorderKey> reorderKeys_;
     std::vector<Body> bodyScratch_;

@@ -30,13 +30,22 @@ void World::reorder() {
     // Static bodies go first: the per-step pass over bodies starts after them. (The cell key
     // uses all 64 bits, so that is a comparison of its own: folded into the key's top bit it
     // put the rows below zero after those above.)
+    // Within a row, bodies of one kind (dynamic or kinematic, moving or resting) go together:
+    // the per-body work then takes the same branches run after run, which in a large world in
+    // plain cell order follow no pattern a branch predictor could learn.
     auto byCell = [](const ReorderKey& a, const ReorderKey& b) {
         if (a.moving != b.moving) return a.moving < b.moving;
+        if ((a.cell >> 32) != (b.cell >> 32)) return a.cell < b.cell;
+        if (a.kind != b.kind) return a.kind < b.kind;
         return a.cell != b.cell ? a.cell < b.cell : a.id < b.id;
     };
     reorderKeys_.clear();
-    for (uint32_t i = 0; i < bodies_.size(); ++i)
-        reorderKeys_.push_back({cellKey(bodies_[i].pose), bodies_[i].id, i, bodies_[i].type != BodyType::Static});
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        const bool resting = b.vel.x == 0 && b.vel.z == 0 && b.angVel == 0;
+        reorderKeys_.push_back({cellKey(b.pose), b.id, i, b.type != BodyType::Static,
+                                uint8_t(uint8_t(b.type) * 2 + uint8_t(resting))});
+    }
     std::sort(reorderKeys_.begin(), reorderKeys_.end(), byCell);
     // Moved through buffers kept from one reorder to the next, so a large world does not fetch
     // fresh pages from the system every time.

@@ -12,11 +12,29 @@ using namespace detail;
 
 void World::narrowphase() {
     contacts_.clear();
-    triggerPairs_.clear();
     contactKeys_.clear();
     const float margin = settings_.contactMargin;
-    for (size_t k = 0; k < pairCount_; ++k) {
-        if (k + kPrefetchAhead < pairCount_) {
+    // Trigger pairs (trigger first) and solid pairs are told apart in a pass of their own,
+    // without a branch: in a large world which is which follows no pattern. The solid ones are
+    // kept in place at the front of the list, in the order found.
+    triggerPairs_.resize(pairCount_);
+    size_t solid = 0, triggers = 0;
+    {
+        std::pair<uint32_t, uint32_t>* out = triggerPairs_.data();
+        for (size_t k = 0; k < pairCount_; ++k) {
+            const auto [i, j] = pairs_[k];
+            const uint8_t fa = proxies_[i].flags, fb = proxies_[j].flags;
+            const bool trigger = ((fa | fb) & kTriggerFlag) != 0;
+            const bool swapped = (fb & kTriggerFlag) != 0;
+            out[triggers] = {swapped ? j : i, swapped ? i : j};
+            triggers += trigger;
+            pairs_[solid] = {i, j};
+            solid += !trigger;
+        }
+        triggerPairs_.resize(triggers);
+    }
+    for (size_t k = 0; k < solid; ++k) {
+        if (k + kPrefetchAhead < solid) {
             const auto [pi, pj] = pairs_[k + kPrefetchAhead];
             prefetch(&colliders_[proxies_[pi].collider].shape);
             prefetch(&colliders_[proxies_[pj].collider].shape);
@@ -24,11 +42,6 @@ void World::narrowphase() {
         const auto [i, j] = pairs_[k];
         const Proxy* a = &proxies_[i];
         const Proxy* b = &proxies_[j];
-        if ((a->flags | b->flags) & kTriggerFlag) {
-            if (b->flags & kTriggerFlag) std::swap(a, b);
-            triggerPairs_.emplace_back(uint32_t(a - proxies_.data()), uint32_t(b - proxies_.data()));
-            continue;
-        }
         if (a->id > b->id) std::swap(a, b);
         Contact c = collide(colliders_[a->collider].shape, colliders_[b->collider].shape);
         uint64_t key = pairKey(a->id, b->id);
@@ -56,6 +69,10 @@ void World::narrowphase() {
     radixSort(
         contactKeys_, keyScratch_, [](uint64_t k) { return k; }, std::less<uint64_t>());
 
+    // Both lists are in key order, so whether a contact is new is found by walking the last
+    // step's list alongside rather than searching it for each contact.
+    auto before = prevContacts_.begin();
+    const auto beforeEnd = prevContacts_.end();
     for (SolverContact& s : contacts_) {
         const Body& A = bodies_[s.bodyA];
         const Body& B = bodies_[s.bodyB];
@@ -68,7 +85,8 @@ void World::narrowphase() {
         float kt = A.invMass + B.invMass + A.invInertia * rtA * rtA + B.invInertia * rtB * rtB;
         s.normalMass = kn > 0 ? 1.0f / kn : 0.0f;
         s.tangentMass = kt > 0 ? 1.0f / kt : 0.0f;
-        if (std::binary_search(prevContacts_.begin(), prevContacts_.end(), s.key)) continue;
+        while (before != beforeEnd && *before < s.key) ++before;
+        if (before != beforeEnd && *before == s.key) continue;
         const Collider& ca = colliders_[s.a];
         const Collider& cb = colliders_[s.b];
         Vec2 dv = (B.vel + spin(B.angVel, s.rB)) - (A.vel + spin(A.angVel, s.rA));
