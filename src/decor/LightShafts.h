@@ -10,7 +10,7 @@
 
 namespace host {
 class Material;
-class Mesh;
+struct Mesh;
 class Object;
 }  // namespace host
 

@@ -86,7 +86,8 @@ test("from the entry menu to a level by taps, driven into the bay by touch, scor
     const gas = { id: 1, objectPath: "Canvas/Controls/Gas" };
     const handbrake = { id: 2, objectPath: "Canvas/Controls/Handbrake" };
     await game.fingers("touchStart", [gas]);
-    await game.waitGameSeconds(4.7);
+    // The first level's bay is 96 m down the street: about nine and a half seconds of gas.
+    await game.waitGameSeconds(9.5);
     await game.fingers("touchStart", [gas, handbrake]);
     await game.fingers("touchMove", [handbrake]);
     await game.waitShown("Canvas/Parked", 20000).catch(async (e) => {
