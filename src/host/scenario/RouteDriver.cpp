@@ -461,6 +461,9 @@ void RouteDriver::control(float dt) {
     if (flatLength(forward_) < 1e-3f) forward_ = Vec3::forward();
     forward_ = forward_ / flatLength(forward_);
     speed_ = vehicle_.speed();
+    // Counted on only where it drives on below; standing at a point or backing up starts it again.
+    const float pressedBefore = pressedFor_;
+    pressedFor_ = 0;
     odometer_ += std::fabs(speed_) * dt;
     sinceGathered_ += dt;
     if (sinceGathered_ >= kLineGather) {
@@ -587,6 +590,9 @@ void RouteDriver::control(float dt) {
         else
             throttle = limit / top;
     }
+    // Foot down and not moving: something it does not see ahead holds it (a car against its side),
+    // or the level does.
+    if (throttle > 0.2f && std::fabs(speed_) < kStandingSpeed) pressedFor_ = pressedBefore + dt;
     hold(throttle, steer, handbrake);
 }
 
@@ -610,6 +616,12 @@ std::string RouteDriver::progress() const {
         std::snprintf(line, sizeof line, ", held by the lamps at the stop line at x %.1f z %.1f",
                       static_cast<double>(heldLine_.x), static_cast<double>(heldLine_.z));
         s += line;
+    }
+    if (pressedFor_ > 0.5f) {
+        char held[96];
+        std::snprintf(held, sizeof held, ", pressing on for %.1f s without moving",
+                      static_cast<double>(pressedFor_));
+        s += held;
     }
     if (!backBlocker_.empty())
         s += ", could not back up to come in again: " + backBlocker_ + " behind";

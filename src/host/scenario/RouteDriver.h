@@ -124,6 +124,7 @@ private:
     float backingFrom_ = 0;        // the odometer when it began
     float odometer_ = 0;           // metres driven since the start
     float lineCrossedAt_ = -1e9f;  // the odometer when the front last reached a stop line
+    float pressedFor_ = 0;  // seconds it has had its foot down without moving
     bool heldAtLine_ = false;
     Vec3 heldLine_;
     Collider* blocker_ = nullptr;
