@@ -635,6 +635,8 @@ std::string RouteDriver::progress() const {
     else if (!vehicle_.engineRunning)
         s += ", the engine is off";
     if (!lost_ && !vehicle_.playerControl) s += ", the vehicle is not under the player's control";
+    // The level froze it (its clock ran out, too many accidents): no input moves it.
+    if (!lost_ && body_ && body_->isKinematic()) s += ", the vehicle is frozen by the level";
     return s;
 }
 
