@@ -516,9 +516,9 @@ void RouteDriver::control(float dt) {
                 backUps_ = kBackUps;
             } else {
                 backing_ = true;
-            backingFor_ = 0;
-            backingFrom_ = odometer_;
-            ++backUps_;
+                backingFor_ = 0;
+                backingFrom_ = odometer_;
+                ++backUps_;
             }
         }
     }
