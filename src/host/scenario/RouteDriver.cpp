@@ -97,7 +97,7 @@ RouteDriver::RouteDriver(World& world, Input& input, VehicleController& vehicle,
 void RouteDriver::measureVehicle() {
     const Object& root = body_ ? body_->object() : vehicle_.object();
     bool any = false;
-    float front = 0, half = 0;
+    float front = 0, rear = 0, half = 0;
     for (Collider* c : root.getInChildren<Collider>()) {
         if (c->trigger) continue;
         const Object& o = c->object();
@@ -108,12 +108,14 @@ void RouteDriver::measureVehicle() {
             const Vec3 corner = c->center + Vec3(i & 1 ? ext.x : -ext.x, 0, i & 2 ? ext.z : -ext.z);
             const Vec3 local = root.inverseTransformPoint(o.transformPoint(corner));
             front = std::max(front, local.z);
+            rear = std::max(rear, -local.z);
             half = std::max(half, std::fabs(local.x));
             any = true;
         }
     }
     if (any) {
         front_ = front;
+        rear_ = rear;
         halfWidth_ = half;
     }
 }
@@ -219,6 +221,34 @@ Collider* RouteDriver::obstacleAhead(float range, float& distance) const {
     }
     if (nearest) distance = best;
     return nearest;
+}
+
+Collider* RouteDriver::obstacleBehind(float range) const {
+    PhysicsSystem* physics = PhysicsSystem::of(world_);
+    if (!physics) return nullptr;
+    const Vec3 back = flat(forward_) * -1.0f;
+    const Vec3 side{forward_.z, 0, -forward_.x};
+    // From a little inside the rear, so something already touching it is seen too.
+    const Vec3 from = flat(position_) + back * std::max(0.0f, rear_ - 0.5f);
+    for (int k = 0; k < kRaysAcross; ++k) {
+        const float off = halfWidth_ * (2.0f * static_cast<float>(k) / (kRaysAcross - 1) - 1.0f);
+        for (float y : {position_.y + 0.5f, position_.y + 1.3f}) {
+            Vec3 origin = from + side * off;
+            origin.y = y;
+            float travelled = 0;
+            for (int tries = 0; tries < 8 && travelled < range + 0.5f; ++tries) {
+                float d = 0;
+                Collider* hit = physics->raycast(origin + back * travelled, back, range + 0.5f - travelled, &d);
+                if (!hit) break;
+                if (ownCollider(*hit) || pushedCollider(*hit)) {
+                    travelled += d + 0.05f;
+                    continue;
+                }
+                return hit;
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool RouteDriver::onPathAhead(Vec3 p, Vec3 direction, float lateral, float horizon, float& along) const {
@@ -431,6 +461,9 @@ void RouteDriver::control(float dt) {
     if (flatLength(forward_) < 1e-3f) forward_ = Vec3::forward();
     forward_ = forward_ / flatLength(forward_);
     speed_ = vehicle_.speed();
+    // Counted on only where it drives on below; standing at a point or backing up starts it again.
+    const float pressedBefore = pressedFor_;
+    pressedFor_ = 0;
     odometer_ += std::fabs(speed_) * dt;
     sinceGathered_ += dt;
     if (sinceGathered_ >= kLineGather) {
@@ -451,7 +484,7 @@ void RouteDriver::control(float dt) {
     const Vec3 stopPoint = flat(path_[target_].position);
     const float toStop = flatLength(stopPoint - flat(position_));
     const bool standing = std::fabs(speed_) < kStandingSpeed;
-    if (isStop(target_) && toStop <= kStopRadius && (standing || standing_)) {
+    if (isStop(target_) && (toStop <= kStopRadius || standsOff_) && (standing || standing_)) {
         standing_ = true;
         if (target_ + 1 == path_.size()) {
             finished_ = true;
@@ -463,6 +496,8 @@ void RouteDriver::control(float dt) {
         if (waited_ >= path_[target_].wait) {
             ++target_;
             backUps_ = 0;
+            standsOff_ = false;
+            backBlocker_.clear();
             waited_ = 0;
             standing_ = false;
         }
@@ -475,16 +510,33 @@ void RouteDriver::control(float dt) {
     if (isStop(target_) && toStop > kStopRadius && !backing_ && backUps_ < kBackUps) {
         const float along = distanceAlong(target_);
         if (along < -0.5f || (along <= kStopShort + 0.1f && std::fabs(speed_) < 0.3f)) {
-            backing_ = true;
-            backingFor_ = 0;
-            backingFrom_ = odometer_;
-            ++backUps_;
+            if (Collider* c = obstacleBehind(1.0f)) {
+                // Pushed on by the car behind, or come in with it close: there is no backing up.
+                backBlocker_ = c->object().path();
+                backUps_ = kBackUps;
+            } else {
+                backing_ = true;
+                backingFor_ = 0;
+                backingFrom_ = odometer_;
+                ++backUps_;
+            }
         }
+    }
+    // It tried what it could: at a point it only waits at, it waits where it stands.
+    if (isStop(target_) && !backing_ && backUps_ >= kBackUps && target_ + 1 < path_.size() && standing &&
+        distanceAlong(target_) <= kStopShort + 0.1f && !standsOff_) {
+        standsOff_ = true;
+        return;
     }
     if (backing_) {
         backingFor_ += dt;
         const float along = distanceAlong(target_);
-        if (along >= kBackUpTo || backingFor_ > 10 || odometer_ - backingFrom_ > kBackUpTo + 4) {
+        Collider* behind = obstacleBehind(0.6f);
+        if (behind) {
+            backBlocker_ = behind->object().path();
+            backUps_ = kBackUps;
+        }
+        if (behind || along >= kBackUpTo || backingFor_ > 10 || odometer_ - backingFrom_ > kBackUpTo + 4) {
             backing_ = false;
         } else {
             if (speed_ > kStandingSpeed) {
@@ -538,6 +590,9 @@ void RouteDriver::control(float dt) {
         else
             throttle = limit / top;
     }
+    // Foot down and not moving: something it does not see ahead holds it (a car against its side),
+    // or the level does.
+    if (throttle > 0.2f && std::fabs(speed_) < kStandingSpeed) pressedFor_ = pressedBefore + dt;
     hold(throttle, steer, handbrake);
 }
 
@@ -562,7 +617,17 @@ std::string RouteDriver::progress() const {
                       static_cast<double>(heldLine_.x), static_cast<double>(heldLine_.z));
         s += line;
     }
-    if (backUps_ > 0) s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
+    if (pressedFor_ > 0.5f) {
+        char held[96];
+        std::snprintf(held, sizeof held, ", pressing on for %.1f s without moving",
+                      static_cast<double>(pressedFor_));
+        s += held;
+    }
+    if (!backBlocker_.empty())
+        s += ", could not back up to come in again: " + backBlocker_ + " behind";
+    else if (backUps_ > 0)
+        s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
+    if (standsOff_) s += ", waiting where it stands";
     if (lost_)
         ;
     else if (vehicle_.fuelLevel <= 0)
@@ -570,6 +635,8 @@ std::string RouteDriver::progress() const {
     else if (!vehicle_.engineRunning)
         s += ", the engine is off";
     if (!lost_ && !vehicle_.playerControl) s += ", the vehicle is not under the player's control";
+    // The level froze it (its clock ran out, too many accidents): no input moves it.
+    if (!lost_ && body_ && body_->isKinematic()) s += ", the vehicle is frozen by the level";
     return s;
 }
 

@@ -73,6 +73,8 @@ private:
     void needToSlow(float to, float within);
     // The nearest solid collider on the path within `range` metres of the front, or null.
     Collider* obstacleAhead(float range, float& distance) const;
+    // The nearest solid collider within `range` metres behind the rear, or null.
+    Collider* obstacleBehind(float range) const;
     bool ownCollider(const Collider& c) const;
     bool pushedCollider(const Collider& c) const;
     // Where the route passes within `lateral` metres of `p` going along `direction` (when not
@@ -98,6 +100,7 @@ private:
     bool finished_ = false;
     bool lost_ = false;
     float front_ = 3.5f;  // metres from the vehicle's origin to its front
+    float rear_ = 3.5f;   // metres from the vehicle's origin to its rear
     float halfWidth_ = 1.25f;
     Vec3 position_;
     Vec3 forward_;
@@ -115,10 +118,13 @@ private:
     bool committed_ = false;
     bool backing_ = false;         // backing up to come in to the stop point again
     int backUps_ = 0;              // times it did at this stop point
+    bool standsOff_ = false;       // cannot come in again: stands where it is instead
+    std::string backBlocker_;      // what stood behind when it could not back up
     float backingFor_ = 0;         // seconds of this back-up
     float backingFrom_ = 0;        // the odometer when it began
     float odometer_ = 0;           // metres driven since the start
     float lineCrossedAt_ = -1e9f;  // the odometer when the front last reached a stop line
+    float pressedFor_ = 0;  // seconds it has had its foot down without moving
     bool heldAtLine_ = false;
     Vec3 heldLine_;
     Collider* blocker_ = nullptr;
