@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "game/GameSetup.h"
 #include "host/Engine.h"
@@ -252,16 +253,7 @@ const fs::path kScenes = fs::path(TRUCKGAME_SOURCE_DIR) / "scenes";
 // Faults already known in screens that other work is rebuilding, as patterns over the
 // failure text without its shape and rectangles. Each must still be seen, so a mended one is
 // struck from the list rather than left to hide a new fault.
-const char* const kKnown[] = {
-    R"(Garage\.json: Canvas/Tips/Title overlaps Canvas/Tips/Text)",
-    R"(Garage\.json: GarageUI/Canvas/Customize/Back leaves the screen)",
-    R"(Garage\.json: GarageUI/Canvas/Customize/Panel/Row\w+/Title overlaps GarageUI/Canvas/Customize/Panel/Row\w+/Item\d)",
-    R"(Garage\.json: GarageUI/Canvas/Upgrades/(Brake|Engine|Speed) overlaps GarageUI/Canvas/Upgrades/\1Level)",
-    R"(Garage\.json: GarageUI/Canvas/Upgrades/(Brake|Engine|Speed)Level overlaps GarageUI/Canvas/Upgrades/\1Price)",
-    R"(giris\.json: Canvas/MainMenu/Title overlaps Canvas/MainMenu/(SettingsButton|Subtitle))",
-    R"(giris\.json: Canvas/Profile/(Age|Name|Truck)Title overlaps Canvas/Profile/\1)",
-    R"(giris\.json: Canvas/Profile/Title overlaps Canvas/Profile/AvatarTitle)",
-};
+const std::vector<const char*> kKnown = {};
 
 // The failure without its shape and rectangles: "scene: path overlaps path".
 std::string plain(const std::string& failure) {
