@@ -361,20 +361,13 @@ WorldShape place(const ShapeDesc& desc, const Pose& pose, Rot bodyRotation) {
 }
 
 Aabb bounds(const WorldShape& s) {
-    float ex, ez;
-    switch (s.type) {
-        case ShapeType::Box:
-            ex = s.hx * std::fabs(s.u.x) + s.hz * std::fabs(s.v.x);
-            ez = s.hx * std::fabs(s.u.z) + s.hz * std::fabs(s.v.z);
-            break;
-        case ShapeType::Circle:
-            ex = ez = s.r;
-            break;
-        default:
-            ex = s.hl * std::fabs(s.v.x) + s.r;
-            ez = s.hl * std::fabs(s.v.z) + s.r;
-            break;
-    }
+    // One sum for every kind, the terms a kind does not have taken as zero: which kind comes next
+    // follows no pattern in a large world, and adding zeros leaves each kind's result exact.
+    // Weights of one or zero rather than conditions, which the compiler makes branches of.
+    const float box = float(s.type == ShapeType::Box), capsule = float(s.type == ShapeType::Capsule);
+    const float hx = s.hx * box, hz = s.hz * box, hl = s.hl * capsule, r = s.r * (1.0f - box);
+    const float ex = (hx * std::fabs(s.u.x) + hz * std::fabs(s.v.x)) + hl * std::fabs(s.v.x) + r;
+    const float ez = (hx * std::fabs(s.u.z) + hz * std::fabs(s.v.z)) + hl * std::fabs(s.v.z) + r;
     return {s.c.x - ex, s.c.z - ez, s.c.x + ex, s.c.z + ez};
 }
 
