@@ -363,9 +363,11 @@ WorldShape place(const ShapeDesc& desc, const Pose& pose, Rot bodyRotation) {
 Aabb bounds(const WorldShape& s) {
     // One sum for every kind, the terms a kind does not have taken as zero: which kind comes next
     // follows no pattern in a large world, and adding zeros leaves each kind's result exact.
-    // Weights of one or zero rather than conditions, which the compiler makes branches of.
-    const float box = float(s.type == ShapeType::Box), capsule = float(s.type == ShapeType::Capsule);
-    const float hx = s.hx * box, hz = s.hz * box, hl = s.hl * capsule, r = s.r * (1.0f - box);
+    // Weights of one or zero looked up by kind, rather than conditions, which the compiler
+    // makes branches of. Box, circle, capsule (and one spare, so any kind byte stays in range).
+    static constexpr float kBox[4] = {1, 0, 0, 0}, kCapsule[4] = {0, 0, 1, 0}, kRound[4] = {0, 1, 1, 0};
+    const uint32_t kind = uint32_t(s.type) & 3u;
+    const float hx = s.hx * kBox[kind], hz = s.hz * kBox[kind], hl = s.hl * kCapsule[kind], r = s.r * kRound[kind];
     const float ex = (hx * std::fabs(s.u.x) + hz * std::fabs(s.v.x)) + hl * std::fabs(s.v.x) + r;
     const float ez = (hx * std::fabs(s.u.z) + hz * std::fabs(s.v.z)) + hl * std::fabs(s.v.z) + r;
     return {s.c.x - ex, s.c.z - ez, s.c.x + ex, s.c.z + ez};

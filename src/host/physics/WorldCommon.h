@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -57,19 +56,6 @@ inline void prefetch(const void* p) {
 #else
     (void)p;
 #endif
-}
-
-// c ? a : b by the bits, for choices that follow no pattern: the compiler makes a branch of
-// the plain conditional.
-inline float select(bool c, float a, float b) {
-    uint32_t ia, ib;
-    std::memcpy(&ia, &a, sizeof ia);
-    std::memcpy(&ib, &b, sizeof ib);
-    const uint32_t mask = 0u - uint32_t(c);
-    const uint32_t r = (ia & mask) | (ib & ~mask);
-    float out;
-    std::memcpy(&out, &r, sizeof out);
-    return out;
 }
 
 inline uint64_t pairKey(uint32_t a, uint32_t b) {
