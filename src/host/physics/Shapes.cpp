@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace host::physics {
 
 namespace {
+
+// c ? a : b by the bits: the compiler makes a branch of the plain conditional, which costs
+// dearly where the choice follows no pattern.
+float pick(bool c, float a, float b) {
+    uint32_t ia, ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    const uint32_t mask = 0u - uint32_t(c);
+    const uint32_t r = (ia & mask) | (ib & ~mask);
+    float out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
+
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDegenerateSq = 1e-12f;
@@ -258,20 +274,22 @@ Contact boxBox(const WorldShape& A, const WorldShape& B, bool wantPoint) {
     float bestSep = -kInf;
     int best = 0;
     float bestDist = 0;
+    // Which axis separates best follows no pattern over many pairs, so it is kept by selecting
+    // bits rather than by a branch.
     for (int i = 0; i < 4; ++i) {
         float dist = dot(d, axes[i]);
         float sep = std::fabs(dist) - boxRadius(A, axes[i]) - boxRadius(B, axes[i]);
         // Prefer A's faces on near ties so parallel boxes keep a steady reference face.
         float bias = i >= 2 ? 1e-5f : 0.0f;
-        if (sep > bestSep + bias) {
-            bestSep = sep;
-            best = i;
-            bestDist = dist;
-        }
+        const bool better = sep > bestSep + bias;
+        bestSep = pick(better, sep, bestSep);
+        bestDist = pick(better, dist, bestDist);
+        best += (i - best) & -int(better);
     }
     Contact c;
     c.separation = bestSep;
-    c.normal = bestDist >= 0 ? axes[best] : -axes[best];
+    static constexpr float kSign[2] = {-1.0f, 1.0f};
+    c.normal = axes[best] * kSign[bestDist >= 0];
     if (!wantPoint || bestSep > 0) return c;
     if (best < 2) {
         c.point = boxBoxPoint(A, B, c.normal, best == 0);
