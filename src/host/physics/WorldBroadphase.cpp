@@ -264,6 +264,8 @@ namespace {
 constexpr uint32_t kSmall = 3;
 constexpr uint32_t kShapes = kSmall * (kSmall + 1);  // 1..kSmall moving, 0..kSmall static
 constexpr uint32_t kGeneral = kShapes;
+// Occupied cells sorted by shape at a time.
+constexpr uint32_t kRun = 512;
 
 constexpr uint32_t shapeOf(uint32_t moving, uint32_t statics) {
     return (moving - 1) * (kSmall + 1) + statics;
@@ -339,50 +341,55 @@ void World::findPairs() {
         }
     };
     if (!items.empty() && !grid_.wrapped()) {
-        // Each occupied cell filed under its shape: the shapes' lists share one buffer, each
-        // with room for every cell, of which only the part used is touched.
+        // The occupied cells in runs of kRun, in grid order: each run's cells filed under their
+        // shapes and walked shape by shape, so the entries a run reads stay in cache while the
+        // shapes take their turns. The shapes' lists share one buffer with room for a whole run
+        // each, of which only the part used is touched.
         const uint32_t* occupied = grid_.occupied();
         const uint32_t cellCount = grid_.occupiedCount();
-        pairCells_.resize(size_t(kShapes + 1) * cellCount);
-        uint32_t filed[kShapes + 1] = {};
+        pairCells_.resize(size_t(kShapes + 1) * kRun);
         PairCell* lists = pairCells_.data();
-        for (uint32_t n = 0; n < cellCount; ++n) {
-            const uint32_t b = occupied[n];
-            PairCell cell;
-            cell.begin = grid_.bucketBegin(b);
-            cell.count = grid_.bucketBegin(b + 1) - cell.begin;
-            cell.cx = grid_.bucketCellX(b);
-            cell.cz = grid_.bucketCellZ(b);
-            if (anyStatic) staticGrid_.findCell(cell.cx, cell.cz, cell.sBegin, cell.sCount);
-            const uint32_t small = uint32_t(cell.count <= kSmall) & uint32_t(cell.sCount <= kSmall);
-            const uint32_t shape = small ? shapeOf(cell.count, cell.sCount) : kGeneral;
-            lists[size_t(shape) * cellCount + filed[shape]++] = cell;
-        }
-        size_t wanted = 0;
-        for (uint32_t shape = 0; shape < kShapes; ++shape) wanted += filed[shape] * candidatesOf(shape);
-        room(wanted);
-        std::pair<uint32_t, uint32_t>* out = pairs_.data();
-        auto walk = [&](auto n, auto s) {
-            constexpr uint32_t N = decltype(n)::value, S = decltype(s)::value;
-            const uint32_t shape = shapeOf(N, S);
-            found = pairShape<N, S>(lists + size_t(shape) * cellCount, filed[shape], itemAt, staticAt, out, found, kept);
-        };
-        using std::integral_constant;
-        walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 1>{});
-        walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 2>{});
-        walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 3>{});
-        walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 0>{});
-        walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 1>{});
-        walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 2>{});
-        walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 3>{});
-        walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 0>{});
-        walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 1>{});
-        walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 2>{});
-        walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 3>{});
-        const PairCell* big = lists + size_t(kGeneral) * cellCount;
-        for (uint32_t c = 0; c < filed[kGeneral]; ++c) {
-            const PairCell& cell = big[c];
-            general(cell.cx, cell.cz, cell.begin, cell.count, cell.sBegin, cell.sCount);
+        for (uint32_t runStart = 0; runStart < cellCount; runStart += kRun) {
+            const uint32_t runEnd = std::min(cellCount, runStart + kRun);
+            uint32_t filed[kShapes + 1] = {};
+            for (uint32_t n = runStart; n < runEnd; ++n) {
+                const uint32_t b = occupied[n];
+                PairCell cell;
+                cell.begin = grid_.bucketBegin(b);
+                cell.count = grid_.bucketBegin(b + 1) - cell.begin;
+                cell.cx = grid_.bucketCellX(b);
+                cell.cz = grid_.bucketCellZ(b);
+                if (anyStatic) staticGrid_.findCell(cell.cx, cell.cz, cell.sBegin, cell.sCount);
+                const uint32_t small = uint32_t(cell.count <= kSmall) & uint32_t(cell.sCount <= kSmall);
+                const uint32_t shape = small ? shapeOf(cell.count, cell.sCount) : kGeneral;
+                lists[size_t(shape) * kRun + filed[shape]++] = cell;
+            }
+            size_t wanted = 0;
+            for (uint32_t shape = 0; shape < kShapes; ++shape) wanted += filed[shape] * candidatesOf(shape);
+            room(wanted);
+            std::pair<uint32_t, uint32_t>* out = pairs_.data();
+            auto walk = [&](auto n, auto s) {
+                constexpr uint32_t N = decltype(n)::value, S = decltype(s)::value;
+                const uint32_t shape = shapeOf(N, S);
+                found = pairShape<N, S>(lists + size_t(shape) * kRun, filed[shape], itemAt, staticAt, out, found, kept);
+            };
+            using std::integral_constant;
+            walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 1>{});
+            walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 2>{});
+            walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 3>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 0>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 1>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 2>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 3>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 0>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 1>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 2>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 3>{});
+            const PairCell* big = lists + size_t(kGeneral) * kRun;
+            for (uint32_t c = 0; c < filed[kGeneral]; ++c) {
+                const PairCell& cell = big[c];
+                general(cell.cx, cell.cz, cell.begin, cell.count, cell.sBegin, cell.sCount);
+            }
         }
     } else {
         grid_.forEachCell([&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count) {
