@@ -74,9 +74,18 @@ TEST_F(GarageWalletTest, PurchasesPayFromTheStoredBalanceWhateverPutItThere) {
         {"developer key", [&] { pressE(); }, 10500, nullptr},
         {"engine upgrade for 100", [&] { call(*upgrades, "EngineUpgrade"); }, 10400, nullptr},
         {"developer key", [&] { pressE(); }, 11400, nullptr},
-        {"vehicle 1 for 3000", [&] { call(*stand, "NextCar"), call(*stand, "BuyCar"); }, 8400, nullptr},
-        {"vehicle 2 for 12000 refused", [&] { call(*stand, "NextCar"), call(*stand, "BuyCar"); }, 8400,
-         stand->Shop},
+        {"vehicle 1 for 3000",
+         [&] {
+             call(*stand, "NextCar");
+             call(*stand, "BuyCar");
+         },
+         8400, nullptr},
+        {"vehicle 2 for 12000 refused",
+         [&] {
+             call(*stand, "NextCar");
+             call(*stand, "BuyCar");
+         },
+         8400, stand->Shop},
         {"horn for 400", [&] { buyPart(ItemType::Horn, 3); }, 8000, nullptr},
         {"developer gift", [&] { call(*tMoney, "paraver"); }, 18000, nullptr},
         {"vehicle 2 for 12000", [&] { call(*stand, "BuyCar"); }, 6000, nullptr},
