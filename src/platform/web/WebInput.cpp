@@ -8,7 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+
+#include "platform/input/PointerInput.h"
 
 // clang-format off
 EM_JS(int, truckgame_has_touch_screen, (), {
@@ -57,8 +58,6 @@ namespace platform {
 namespace {
 
 using host::KeyCode;
-
-constexpr int kMouseTouch = 0;
 
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
@@ -288,26 +287,12 @@ bool WebInput::mouseButton(bool down, int button, float cssX, float cssY) {
         default:
             return EM_FALSE;
     }
-    const float x = cssX * scale_, y = cssY * scale_;
-    input_.setMousePosition(x, y);
-    if (down)
-        input_.pressKey(key);
-    else
-        input_.releaseKey(key);
-    if (key == KeyCode::Mouse0) {
-        if (down)
-            input_.touchDown(kMouseTouch, x, y);
-        else
-            input_.touchUp(kMouseTouch, x, y);
-    }
+    platform::mouseButton(input_, key, down, cssX * scale_, cssY * scale_);
     return EM_TRUE;
 }
 
 bool WebInput::mouseMove(float cssX, float cssY, float dx, float dy, bool leftHeld) {
-    const float x = cssX * scale_, y = cssY * scale_;
-    input_.setMousePosition(x, y);
-    input_.addMouseMotion(dx * kMouseAxisScale, -dy * kMouseAxisScale);
-    if (leftHeld) input_.touchMove(kMouseTouch, x, y);
+    mouseMoved(input_, cssX * scale_, cssY * scale_, dx * kMouseAxisScale, -dy * kMouseAxisScale, leftHeld);
     return EM_TRUE;
 }
 
@@ -322,11 +307,7 @@ void WebInput::finger(FingerEvent what, const Point& p) {
     auto it = fingers_.find(p.identifier);
     if (what == FingerEvent::Start) {
         if (it != fingers_.end()) return;
-        // The lowest free number, so ids stay small and a lifted finger's number comes back.
-        std::set<int> used;
-        for (auto& [k, id] : fingers_) used.insert(id);
-        int id = kMouseTouch + 1;
-        while (used.count(id)) ++id;
+        const int id = freeTouchNumber(fingers_);
         fingers_.emplace(p.identifier, id);
         if (!mouseFingerSet_) {
             mouseFingerSet_ = true;
