@@ -50,27 +50,7 @@ float pointsToPixelsY(float y, const PointerSpace& s) {
     return s.windowHeight > 0 ? y * static_cast<float>(s.pixelHeight) / static_cast<float>(s.windowHeight) : y;
 }
 
-// Holds the axis while the pad moves it and lets go once it rests, so the keys (and any
-// script holding the axis) have it back; an axis the pad never took is left alone.
-void holdFromPad(host::Input& input, const char* axis, float value, bool& holding) {
-    if (value != 0) {
-        input.holdAxis(axis, value);
-        holding = true;
-    } else if (holding) {
-        input.releaseAxis(axis);
-        holding = false;
-    }
-}
-
 }  // namespace
-
-float withDeadZone(float value, float deadZone) {
-    if (!std::isfinite(value)) return 0;
-    const float a = std::fabs(value);
-    if (a <= deadZone) return 0;
-    const float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
-    return value < 0 ? -scaled : scaled;
-}
 
 float axisValue(Sint16 raw) {
     return std::max(-1.0f, static_cast<float>(raw) / 32767.0f);

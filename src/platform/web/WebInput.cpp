@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/input/PadInput.h"
 #include "platform/input/PointerInput.h"
 
 // clang-format off
@@ -103,16 +104,6 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
-void holdFromPad(host::Input& input, const char* axis, float value, bool& holding) {
-    if (value != 0) {
-        input.holdAxis(axis, value);
-        holding = true;
-    } else if (holding) {
-        input.releaseAxis(axis);
-        holding = false;
-    }
-}
-
 }  // namespace
 
 KeyCode keyFromCode(const std::string& code) {
@@ -173,15 +164,7 @@ float tiltSteer(float gx, float gy, int screenAngle) {
     constexpr float kPi = 3.14159265f;
     const float full = kGravity * std::sin(WebInput::kFullTiltDegrees * kPi / 180.0f);
     const float steer = std::clamp(-across / full, -1.0f, 1.0f);
-    return padDeadZone(steer, WebInput::kTiltDeadZone);
-}
-
-float padDeadZone(float value, float deadZone) {
-    if (!std::isfinite(value)) return 0;
-    const float a = std::fabs(value);
-    if (a <= deadZone) return 0;
-    const float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
-    return value < 0 ? -scaled : scaled;
+    return withDeadZone(steer, WebInput::kTiltDeadZone);
 }
 
 WebInput::WebInput(host::Input& input, std::string canvasSelector)
@@ -363,9 +346,9 @@ void WebInput::pads() {
             }
         }
     }
-    holdFromPad(input_, "Horizontal", padDeadZone(leftX, kStickDeadZone), holdingSteer_);
+    holdFromPad(input_, "Horizontal", withDeadZone(leftX, kStickDeadZone), holdingSteer_);
     holdFromPad(input_, "Vertical",
-                padDeadZone(rightTrigger, kTriggerDeadZone) - padDeadZone(leftTrigger, kTriggerDeadZone),
+                withDeadZone(rightTrigger, kTriggerDeadZone) - withDeadZone(leftTrigger, kTriggerDeadZone),
                 holdingPedals_);
     auto button = [&](bool& was, bool held, KeyCode key) {
         if (held == was) return;
