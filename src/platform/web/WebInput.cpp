@@ -169,19 +169,7 @@ float tiltSteer(float gx, float gy, int screenAngle) {
 
 WebInput::WebInput(host::Input& input, std::string canvasSelector)
     : input_(input), canvas_(std::move(canvasSelector)) {
-    const char* c = canvas_.c_str();
-    emscripten_set_keydown_callback(kWindow, this, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(kWindow, this, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, onMouse);
-    // Up and moves on the window, so a drag that leaves the canvas still ends.
-    emscripten_set_mouseup_callback(kWindow, this, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(c, this, EM_TRUE, onMouse);
-    emscripten_set_wheel_callback(c, this, EM_TRUE, onWheel);
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_blur_callback(kWindow, this, EM_TRUE, onBlur);
+    listen(true);
     truckgame_tilt_listen();
     // A touch screen shows the pedals and steering buttons from the start; elsewhere they
     // come with the first touch or F2.
@@ -192,18 +180,24 @@ WebInput::WebInput(host::Input& input, std::string canvasSelector)
 }
 
 WebInput::~WebInput() {
+    listen(false);
+}
+
+void WebInput::listen(bool on) {
     const char* c = canvas_.c_str();
-    emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_wheel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(kWindow, nullptr, EM_TRUE, nullptr);
+    void* self = on ? this : nullptr;
+    emscripten_set_keydown_callback(kWindow, self, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(kWindow, self, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_mousedown_callback(c, self, EM_TRUE, on ? onMouse : nullptr);
+    // Up and moves on the window, so a drag that leaves the canvas still ends.
+    emscripten_set_mouseup_callback(kWindow, self, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(c, self, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_wheel_callback(c, self, EM_TRUE, on ? onWheel : nullptr);
+    emscripten_set_touchstart_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchmove_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchend_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchcancel_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_blur_callback(kWindow, self, EM_TRUE, on ? onBlur : nullptr);
 }
 
 void WebInput::update(float pixelsPerCssPixel, int controlScheme) {

@@ -68,6 +68,8 @@ public:
     void finger(FingerEvent what, const Point& point);
 
 private:
+    // Sets (or, off, clears) the page's and the canvas's event callbacks.
+    void listen(bool on);
     void touchSeen();
     void pads();
     void tilt(bool wanted);
