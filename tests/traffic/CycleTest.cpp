@@ -14,9 +14,6 @@
 namespace traffictest {
 namespace {
 
-// (frame, lamps) at every frame on which some lamp changed.
-using Timeline = std::vector<std::pair<int, std::string>>;
-
 enum class Kind { OneWay, Standard, Together, TJunction };
 
 // One controller's whole-cycle timeline. The heads are shown in the order the controller
@@ -36,29 +33,6 @@ void PrintTo(const CycleCase& k, std::ostream* os) {
 
 class CycleTest : public TrafficFixture, public ::testing::WithParamInterface<CycleCase> {
 protected:
-    template <class Show>
-    Timeline record(int n, Show show) {
-        Timeline t;
-        std::string last;
-        for (int f = 1; f <= n; ++f) {
-            frames(1);
-            std::string now = show();
-            if (now != last) t.push_back({f, now});
-            last = now;
-        }
-        return t;
-    }
-    template <class C>
-    C* controller() {
-        auto* c = child(nullptr, "Controller")->add<C>();
-        c->yellowTime = 0.5f;
-        c->greenTime = 1;
-        c->redTime = 0.5f;
-        c->peopleTime = 1;
-        c->flickRate = 0.3f;  // three frames a tick
-        c->maxFlickCount = 2;
-        return c;
-    }
     // The case's controller wired to its heads; returns the heads as letters.
     std::function<std::string()> build(const CycleCase& k) {
         std::vector<game::ViewCarSemaphore*> cars;
@@ -163,7 +137,7 @@ TEST_P(CycleTest, LampTimelineOverWholeCycles) {
     const CycleCase& k = GetParam();
     auto show = build(k);
     attachAll();
-    EXPECT_EQ(dump(record(k.frames, show)), dump(k.expected));
+    EXPECT_EQ(dump(changes(k.frames, show)), dump(k.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controllers, CycleTest, ::testing::ValuesIn(kCycles),
