@@ -3,7 +3,7 @@
 #include "ads/AdUnits.h"
 #include "ads/OfferLookups.h"
 #include "economy/FuelStation.h"
-#include "economy/MoneyText.h"
+#include "economy/StoredMoney.h"
 #include "economy/T_Money.h"
 #include "host/Log.h"
 #include "host/Object.h"
@@ -42,21 +42,24 @@ void SharedVideoOffer::showVideo() {
     if (video_) video_->show();
 }
 
-// --- members with a held balance ---
+// --- members with a money label ---
 
 void SharedVideoMoneyOffer::startMember() {
-    totalMoney = world().services().prefs().getInt(totalMoneyKey);
     UpdateDisplay();
+}
+
+void SharedVideoMoneyOffer::lateUpdate() {
+    followStoredMoney(world().services().prefs(), totalMoneyKey, totalMoney, totalMoneyText);
 }
 
 void SharedVideoMoneyOffer::UpdateDisplay() {
-    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+    totalMoney = storedMoney(world().services().prefs(), totalMoneyKey);
+    showMoney(totalMoneyText, totalMoney);
 }
 
 void SharedVideoMoneyOffer::addAndStore(int value) {
-    totalMoney = addMoney(totalMoney, value);
-    UpdateDisplay();
-    world().services().prefs().setInt(totalMoneyKey, totalMoney);
+    totalMoney = changeStoredMoney(world().services().prefs(), totalMoneyKey, value);
+    showMoney(totalMoneyText, totalMoney);
 }
 
 void SharedVideoMoneyOffer::ceza() {

@@ -2,7 +2,7 @@
 // Rewarded offers on the application's one shared rewarded video: the player presses the
 // offer, the video plays, and every offer of the running scene pays when the service grants
 // the reward. `odullu` refuels, `odullu2` repairs and refuels, `odullu3` and `odulluoyun`
-// pay money into their held balance, `videoads` pays through the wallet.
+// pay money into the stored balance, `videoads` pays through the wallet.
 #include <string>
 
 #include "host/Component.h"
@@ -46,15 +46,17 @@ private:
     host::RewardedVideo* video_ = nullptr;
 };
 
-// Members with a held balance of their own and its label.
+// Members with a money label: it follows the stored balance, and their payments go to it.
 class SharedVideoMoneyOffer : public SharedVideoOffer {
 public:
     host::Label* totalMoneyText = nullptr;
-    int totalMoney = 0;
+    int totalMoney = 0;  // the stored balance as last read
     std::string totalMoneyKey = host::keys::kTotalMoneyKey;
 
-    // 50 off the held balance, no floor; shown and stored.
+    void lateUpdate() override;
+    // 50 off the stored balance, no floor; shown.
     void ceza();
+    // Shows the stored balance.
     void UpdateDisplay();
 
 protected:

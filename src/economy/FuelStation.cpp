@@ -1,6 +1,7 @@
 #include "economy/FuelStation.h"
 
 #include "economy/MoneyText.h"
+#include "economy/StoredMoney.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -33,7 +34,6 @@ void FuelStation::awake() {
 }
 
 void FuelStation::start() {
-    totalMoney = world().services().prefs().getInt(totalMoneyKey);
     UpdateDisplay();
     startSequence(findVehicle(), "findVehicle");
     parklar = world().findFirst<ParkingManager>();
@@ -51,11 +51,14 @@ host::VehicleController* FuelStation::vehicleNow() {
 }
 
 void FuelStation::update() {
-    if (totalMoney != kFailBalance) return;
+    // The rescue watches the one balance, whichever holder brought it to -100.
+    if (storedMoney(world().services().prefs(), totalMoneyKey) != kFailBalance) return;
     setShown(fail, true);
-    totalMoney = addMoney(totalMoney, -kFailBalance);
-    UpdateDisplay();
-    store();
+    change(-kFailBalance);
+}
+
+void FuelStation::lateUpdate() {
+    followStoredMoney(world().services().prefs(), totalMoneyKey, totalMoney, totalMoneyText);
 }
 
 void FuelStation::onTriggerEnter(host::Collider&) {
@@ -66,21 +69,25 @@ void FuelStation::onTriggerExit(host::Collider&) {
     setShown(benzinpanel, false);
 }
 
-void FuelStation::store() {
-    world().services().prefs().setInt(totalMoneyKey, totalMoney);
+int FuelStation::balance() {
+    totalMoney = storedMoney(world().services().prefs(), totalMoneyKey);
+    return totalMoney;
+}
+
+void FuelStation::change(int value) {
+    totalMoney = changeStoredMoney(world().services().prefs(), totalMoneyKey, value);
+    showMoney(totalMoneyText, totalMoney);
 }
 
 void FuelStation::sell(int price, void (host::VehicleController::*fill)()) {
-    if (totalMoney < price) {
+    if (balance() < price) {
         setShown(yetersizbakiye, true);
         return;
     }
     // Nothing is sold that cannot be delivered: no vehicle, no charge.
     host::VehicleController* vehicle = vehicleNow();
     if (!vehicle) return;
-    totalMoney = addMoney(totalMoney, -price);
-    UpdateDisplay();
-    store();
+    change(-price);
     (vehicle->*fill)();
     playFromStart(cash);
     UpdateDisplay();
@@ -106,14 +113,12 @@ void FuelStation::sosyardimfuel() {
 }
 
 void FuelStation::UpdateDisplay() {
-    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+    showMoney(totalMoneyText, balance());
 }
 
 void FuelStation::ceza() {
-    if (totalMoney < 1) return;
-    totalMoney = addMoney(totalMoney, -kPenalty);
-    UpdateDisplay();
-    store();
+    if (balance() < 1) return;
+    change(-kPenalty);
 }
 
 void FuelStation::kazakapat() {
@@ -132,9 +137,7 @@ void FuelStation::videoads() {
 }
 
 void FuelStation::fuelyolyardim() {
-    totalMoney = addMoney(totalMoney, kRoadHelpPayout);
-    UpdateDisplay();
-    store();
+    change(kRoadHelpPayout);
     playFromStart(cash);
     UpdateDisplay();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The driving scene's fuel pump and money counter: holds the scene's copy of the wallet,
-// opens the fuel panel while a body is in its volume, sells fuel into the player's vehicle,
-// takes the collision penalty, closes the accident screen and gives the free repair.
+// The driving scene's fuel pump and money counter: shows the player's money, opens the fuel
+// panel while a body is in its volume, sells fuel into the player's vehicle, takes the
+// collision penalty, closes the accident screen and gives the free repair. Money is taken
+// from and paid into the stored balance, so what other holders of the scene did counts.
 #include <string>
 
 #include "host/Component.h"
@@ -29,7 +30,7 @@ public:
     static constexpr int kRoadHelpPayout = 250;
 
     host::Label* totalMoneyText = nullptr;
-    int totalMoney = 0;
+    int totalMoney = 0;  // the stored balance as last read
     std::string totalMoneyKey = host::keys::kTotalMoneyKey;
     host::Object* benzinpanel = nullptr;
     host::Object* yetersizbakiye = nullptr;
@@ -42,10 +43,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onTriggerEnter(host::Collider& other) override;
     void onTriggerExit(host::Collider& other) override;
 
-    // Fuel sales: the price off the held balance, then the fuel into the vehicle. Refused
+    // Fuel sales: the price off the stored balance, then the fuel into the vehicle. Refused
     // with the not-enough-money panel below the price.
     void fuelbir();
     void fueliki();
@@ -54,6 +56,7 @@ public:
     void fuelbes();
     void sosyardimfuel();
 
+    // Shows the stored balance.
     void UpdateDisplay();
     // Collision penalty: 50 off while the balance is 1 or more.
     void ceza();
@@ -73,7 +76,10 @@ private:
     // The vehicle to fill now, looking it up if the 2-second lookup has not run yet.
     host::VehicleController* vehicleNow();
     void sell(int price, void (host::VehicleController::*fill)());
-    void store();
+    // The stored balance, taken into the held copy.
+    int balance();
+    // Adds to the stored balance and shows it.
+    void change(int value);
 };
 
 }  // namespace game

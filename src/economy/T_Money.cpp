@@ -1,6 +1,6 @@
 #include "economy/T_Money.h"
 
-#include "economy/MoneyText.h"
+#include "economy/StoredMoney.h"
 #include "host/Input.h"
 #include "host/Object.h"
 #include "host/PrefStore.h"
@@ -15,26 +15,33 @@ void T_Money::start() {
     if (reklamlar) reklamlar->setActive(false);
     world().services().graphics.setQualityLevel(0);
     audioSource = object().get<host::AudioSource>();
-    totalMoney = world().services().prefs().getInt(totalMoneyKey);
     UpdateDisplay();
 }
 
 void T_Money::update() {
     const host::Input* input = world().system<host::Input>();
     if (!input || !input->getKeyDown(host::KeyCode::E)) return;
-    // Goes to the store only: the next change of the held balance writes over it.
-    host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(totalMoneyKey, addMoney(prefs.getInt(totalMoneyKey), kDeveloperKeyGift));
+    add(kDeveloperKeyGift);
+}
+
+void T_Money::lateUpdate() {
+    // After everything else of the frame, so a payment made anywhere shows before drawing.
+    followStoredMoney(world().services().prefs(), totalMoneyKey, totalMoney, totalMoneyText);
 }
 
 void T_Money::UpdateDisplay() {
-    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+    totalMoney = storedMoney(world().services().prefs(), totalMoneyKey);
+    showMoney(totalMoneyText, totalMoney);
+}
+
+int T_Money::GetMoney() {
+    totalMoney = storedMoney(world().services().prefs(), totalMoneyKey);
+    return totalMoney;
 }
 
 void T_Money::add(int value) {
-    totalMoney = addMoney(totalMoney, value);
-    UpdateDisplay();
-    world().services().prefs().setInt(totalMoneyKey, totalMoney);
+    totalMoney = changeStoredMoney(world().services().prefs(), totalMoneyKey, value);
+    showMoney(totalMoneyText, totalMoney);
 }
 
 void T_Money::ChangeMoney(int value) {
@@ -58,8 +65,7 @@ void T_Money::gunlukodul() {
 }
 
 void T_Money::paraver() {
-    host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(totalMoneyKey, addMoney(prefs.getInt(totalMoneyKey), kDeveloperGift));
+    add(kDeveloperGift);
 }
 
 void T_Money::PlayAudio(int id) {

@@ -1,7 +1,8 @@
 #pragma once
-// The wallet: the scene's held copy of the player's spendable money under the money key,
-// its label, the buy and error sounds, and the operations the shop, the garage and the
-// rewards use to pay and to be paid.
+// The wallet: the player's spendable money under the money key, its label, the buy and
+// error sounds, and the operations the shop, the garage and the rewards use to pay and to be
+// paid. Every change starts from the stored balance, so what the scene's other money holders
+// paid or spent counts.
 #include <string>
 
 #include "host/Component.h"
@@ -24,7 +25,7 @@ public:
     static constexpr int kDeveloperGift = 10000;
     static constexpr int kDeveloperKeyGift = 1000;
 
-    int totalMoney = 0;
+    int totalMoney = 0;  // the stored balance as last read
     std::string totalMoneyKey = host::keys::kTotalMoneyKey;
     host::Label* totalMoneyText = nullptr;
     host::Object* showOfferWindow = nullptr;   // shown by the shop when an item is too dear
@@ -35,9 +36,12 @@ public:
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
+    // Shows the stored balance.
     void UpdateDisplay();
-    int GetMoney() const { return totalMoney; }
+    // The stored balance, taken into the held copy.
+    int GetMoney();
     // Adds the signed value (a payment passes the negated price) and stores the balance.
     void ChangeMoney(int value);
     // Adds as well, exactly like ChangeMoney: the garage pays through it with -price.
@@ -45,7 +49,7 @@ public:
     void ceza();
     void videoreklamdoul();
     void gunlukodul();
-    // Developer gift straight into the store; the held balance does not see it.
+    // Developer gift of 10000.
     void paraver();
     // 0: the buy sound; anything else: the error sound.
     void PlayAudio(int id);

@@ -1,6 +1,6 @@
 #include "economy/oyunayar.h"
 
-#include "economy/MoneyText.h"
+#include "economy/StoredMoney.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
 #include "host/World.h"
@@ -9,12 +9,16 @@
 namespace game {
 
 void oyunayar::start() {
-    totalMoney = world().services().prefs().getInt(totalMoneyKey);
     UpdateDisplay();
 }
 
+void oyunayar::lateUpdate() {
+    followStoredMoney(world().services().prefs(), totalMoneyKey, totalMoney, totalMoneyText);
+}
+
 void oyunayar::UpdateDisplay() {
-    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+    totalMoney = storedMoney(world().services().prefs(), totalMoneyKey);
+    showMoney(totalMoneyText, totalMoney);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// A money label that only shows: reads the money key when its scene starts and never
-// refreshes afterwards.
+// A money label that only shows: it follows the stored balance, whoever changes it, and
+// never writes.
 #include <string>
 
 #include "host/Component.h"
@@ -16,10 +16,12 @@ class oyunayar : public host::Component {
     HOST_COMPONENT(oyunayar)
 public:
     host::Label* totalMoneyText = nullptr;
-    int totalMoney = 0;
+    int totalMoney = 0;  // the stored balance as last read
     std::string totalMoneyKey = host::keys::kTotalMoneyKey;
 
     void start() override;
+    void lateUpdate() override;
+    // Shows the stored balance.
     void UpdateDisplay();
 };
 

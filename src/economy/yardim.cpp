@@ -1,6 +1,7 @@
 #include "economy/yardim.h"
 
 #include "economy/MoneyText.h"
+#include "economy/StoredMoney.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -20,12 +21,15 @@ void yardim::awake() {
 }
 
 void yardim::start() {
-    totalMoney = world().services().prefs().getInt(totalMoneyKey);
     UpdateDisplay();
 }
 
 void yardim::update() {
     if (benzinpanel && benzinpanel->activeSelf() != benzin_) benzinpanel->setActive(benzin_);
+}
+
+void yardim::lateUpdate() {
+    followStoredMoney(world().services().prefs(), totalMoneyKey, totalMoney, totalMoneyText);
 }
 
 void yardim::onTriggerEnter(host::Collider& other) {
@@ -42,15 +46,16 @@ void yardim::onTriggerExit(host::Collider& other) {
 }
 
 void yardim::sell(int price, float fuel) {
+    host::PrefStore& prefs = world().services().prefs();
+    totalMoney = storedMoney(prefs, totalMoneyKey);
     if (totalMoney < price) {
         if (yetersizbakiye) yetersizbakiye->setActive(true);
         return;
     }
     // Nothing is sold that cannot be delivered: no vehicle inside, no charge.
     if (!targetVehicle_) return;
-    totalMoney = addMoney(totalMoney, -price);
-    UpdateDisplay();
-    world().services().prefs().setInt(totalMoneyKey, totalMoney);
+    totalMoney = changeStoredMoney(prefs, totalMoneyKey, -price);
+    showMoney(totalMoneyText, totalMoney);
     targetVehicle_->fuelLevel += fuel;
     if (cash) cash->Play();
     UpdateDisplay();
@@ -79,7 +84,8 @@ void yardim::reapir() {
 }
 
 void yardim::UpdateDisplay() {
-    if (totalMoneyText) totalMoneyText->text = moneyText(totalMoney);
+    totalMoney = storedMoney(world().services().prefs(), totalMoneyKey);
+    showMoney(totalMoneyText, totalMoney);
 }
 
 void yardim::guncelle() {

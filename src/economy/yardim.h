@@ -1,6 +1,7 @@
 #pragma once
-// A roadside help point: its own trigger volume, fuel panel and held copy of the wallet, and
-// a price list of its own for fuel poured straight into the tank of the vehicle inside.
+// A roadside help point: its own trigger volume, fuel panel and money label, and a price list
+// of its own for fuel poured straight into the tank of the vehicle inside, paid from the
+// stored balance that every money holder of the scene shares.
 #include <string>
 
 #include "host/Component.h"
@@ -20,7 +21,7 @@ class yardim : public host::Component {
     HOST_COMPONENT(yardim)
 public:
     host::Label* totalMoneyText = nullptr;
-    int totalMoney = 0;
+    int totalMoney = 0;  // the stored balance as last read
     std::string totalMoneyKey = host::keys::kTotalMoneyKey;
     host::Object* benzinpanel = nullptr;
     host::Object* yetersizbakiye = nullptr;
@@ -29,6 +30,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onTriggerEnter(host::Collider& other) override;
     void onTriggerExit(host::Collider& other) override;
 
@@ -42,6 +44,7 @@ public:
     void fuelyolyardim();
     void reapir();  // sells 100 fuel; it repairs nothing
 
+    // Shows the stored balance.
     void UpdateDisplay();
     // Closes the panel on the next frame.
     void guncelle();

@@ -7,10 +7,6 @@
 namespace game {
 
 namespace {
-host::Material* material(host::Assets& assets, const char* name, host::Color color) {
-    return host::addMaterial(assets, std::make_shared<host::Material>(name, color));
-}
-
 void sky(host::Assets& assets, const char* name, host::Color top, host::Color ground) {
     host::Material* m = material(assets, name, top);
     m->shader = "Skybox";

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "economy/MoneyText.h"
 #include "economy/T_Money.h"
 #include "host/Log.h"
 #include "host/Object.h"
@@ -101,15 +100,14 @@ void T_Shop::buy(ItemType type) {
         return;
     }
     const int price = (*r.price)[static_cast<std::size_t>(itemID)];
-    if (tMoney->totalMoney < price) {
+    // Judged on and paid from the stored balance, through the wallet.
+    if (tMoney->GetMoney() < price) {
         tMoney->PlayAudio(1);
         if (tMoney->showOfferWindow) tMoney->showOfferWindow->setActive(true);
         return;
     }
-    tMoney->totalMoney = addMoney(tMoney->totalMoney, -price);
-    tMoney->UpdateDisplay();
+    tMoney->ChangeMoney(-price);
     host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(tMoney->totalMoneyKey, tMoney->totalMoney);
     const host::keys::PartKind kind = partKindOf(type);
     prefs.setInt(host::keys::partOwned(carID, kind, itemID), kOwned);
     prefs.setInt(host::keys::partFitted(carID, kind), itemID);

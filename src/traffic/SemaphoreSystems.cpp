@@ -3,7 +3,7 @@
 #include "host/World.h"
 #include "traffic/Flicker.h"
 #include "traffic/JunctionVolume.h"
-#include "traffic/LampViews.h"
+#include "traffic/LampSteps.h"
 
 namespace game {
 
@@ -37,8 +37,8 @@ void SemaphoreSystem::onTriggerExit(host::Collider& other) {
 // --- OneWaySemaphoreSystem ---
 
 void OneWaySemaphoreSystem::Awake() {
-    for (auto* l : firstWayCarLights) l->ChangeRed(true);
-    for (auto* l : allPeopleLights) l->ChangeRed(true);
+    lightReds(firstWayCarLights);
+    lightReds(allPeopleLights);
     curCarLights = firstWayCarLights;
 }
 
@@ -66,63 +66,50 @@ void OneWaySemaphoreSystem::StartFlick() {
 void OneWaySemaphoreSystem::Flick() {
     const bool on = tick();
     if (flickType == FlickType::CarGreen)
-        for (auto* l : curCarLights) l->ChangeGreenEmission(on);
+        greenGlow(curCarLights, on);
     else if (flickType == FlickType::PeopleGreen)
-        for (auto* l : allPeopleLights) l->ChangeGreenEmission(on);
+        greenGlow(allPeopleLights, on);
 }
 
 void OneWaySemaphoreSystem::EndFlick() {
     greenFlicking = false;
     if (flickType == FlickType::PeopleGreen) {
-        for (auto* l : allPeopleLights) {
-            l->ChangeGreen(false);
-            l->ChangeRed(true);
-        }
+        peopleStop(allPeopleLights);
         startSequence(Red());
     } else if (flickType == FlickType::CarGreen) {
-        for (auto* l : curCarLights) {
-            l->ChangeGreen(false);
-            l->ChangeYellow(true);
-        }
+        carsGreenToYellow(curCarLights);
         startSequence(YellowOff());
     }
 }
 
 Sequence OneWaySemaphoreSystem::YellowOn() {
     // The red stays lit: red and yellow show together.
-    for (auto* l : curCarLights) l->ChangeYellow(true);
+    setYellow(curCarLights, true);
     co_await wait::seconds(yellowTime);
     startSequence(Green());
 }
 
 Sequence OneWaySemaphoreSystem::Green() {
-    for (auto* l : curCarLights) {
-        l->ChangeRed(false);
-        l->ChangeYellow(false);
-        l->ChangeGreen(true);
-    }
+    carsGo(curCarLights);
     co_await wait::seconds(greenTime);
     StartFlick();
 }
 
 Sequence OneWaySemaphoreSystem::YellowOff() {
-    for (auto* l : curCarLights) l->ChangeYellow(true);
+    setYellow(curCarLights, true);
     co_await wait::seconds(yellowTime);
-    for (auto* l : curCarLights) l->ChangeYellow(false);
+    setYellow(curCarLights, false);
     startSequence(Red());
 }
 
 Sequence OneWaySemaphoreSystem::Red() {
-    for (auto* l : curCarLights) l->ChangeRed(true);
+    lightReds(curCarLights);
     co_await wait::seconds(redTime);
     ChangeSemaphoreState();
 }
 
 Sequence OneWaySemaphoreSystem::PeopleLights() {
-    for (auto* l : allPeopleLights) {
-        l->ChangeRed(false);
-        l->ChangeGreen(true);
-    }
+    peopleGo(allPeopleLights);
     co_await wait::seconds(peopleTime);
     StartFlick();
 }
@@ -131,7 +118,7 @@ Sequence OneWaySemaphoreSystem::PeopleLights() {
 
 void StandardSemaphoreSystem::Awake() {
     OneWaySemaphoreSystem::Awake();
-    for (auto* l : secondWayCarLights) l->ChangeRed(true);
+    lightReds(secondWayCarLights);
     cachedWay = blockFirstWay;
 }
 
@@ -156,7 +143,7 @@ void StandardSemaphoreSystem::SetFlow() {
 
 Sequence StandardSemaphoreSystem::Arrow() {
     // The red stays lit beside the arrow.
-    for (auto* l : curCarLights) l->ChangeArrow(true);
+    setArrow(curCarLights, true);
     co_await wait::seconds(arrowTime);
     StartFlick();
 }
@@ -165,13 +152,13 @@ void StandardSemaphoreSystem::Flick() {
     const bool on = tick();
     switch (flickType) {
         case FlickType::CarGreen:
-            for (auto* l : curCarLights) l->ChangeGreenEmission(on);
+            greenGlow(curCarLights, on);
             break;
         case FlickType::Arrow:
-            for (auto* l : curCarLights) l->ChangeArrowEmission(on);
+            arrowGlow(curCarLights, on);
             break;
         case FlickType::PeopleGreen:
-            for (auto* l : allPeopleLights) l->ChangeGreenEmission(on);
+            greenGlow(allPeopleLights, on);
             break;
     }
 }
@@ -180,22 +167,16 @@ void StandardSemaphoreSystem::EndFlick() {
     greenFlicking = false;
     switch (flickType) {
         case FlickType::PeopleGreen:
-            for (auto* l : allPeopleLights) {
-                l->ChangeGreen(false);
-                l->ChangeRed(true);
-            }
+            peopleStop(allPeopleLights);
             semState = 0;
             startSequence(Red());
             break;
         case FlickType::Arrow:
-            for (auto* l : curCarLights) l->ChangeArrow(false);
+            setArrow(curCarLights, false);
             startSequence(Red());
             break;
         case FlickType::CarGreen:
-            for (auto* l : curCarLights) {
-                l->ChangeGreen(false);
-                l->ChangeYellow(true);
-            }
+            carsGreenToYellow(curCarLights);
             startSequence(YellowOff());
             break;
     }
@@ -224,43 +205,27 @@ void TogetherArrowSemaphoreSystem::SetFlow() {
 }
 
 Sequence TogetherArrowSemaphoreSystem::Green() {
-    for (auto* l : curCarLights) {
-        l->ChangeRed(false);
-        l->ChangeYellow(false);
-        l->ChangeGreen(true);
-        l->ChangeArrow(true);
-    }
+    carsGo(curCarLights, /*arrowToo=*/true);
     co_await wait::seconds(greenTime);
     StartFlick();
 }
 
 void TogetherArrowSemaphoreSystem::Flick() {
     const bool on = tick();
-    if (flickType == FlickType::CarGreen) {
-        for (auto* l : curCarLights) {
-            l->ChangeGreenEmission(on);
-            l->ChangeArrowEmission(on);
-        }
-    } else if (flickType == FlickType::PeopleGreen) {
-        for (auto* l : allPeopleLights) l->ChangeGreenEmission(on);
-    }
+    if (flickType == FlickType::CarGreen)
+        greenAndArrowGlow(curCarLights, on);
+    else if (flickType == FlickType::PeopleGreen)
+        greenGlow(allPeopleLights, on);
 }
 
 void TogetherArrowSemaphoreSystem::EndFlick() {
     greenFlicking = false;
     if (flickType == FlickType::PeopleGreen) {
-        for (auto* l : allPeopleLights) {
-            l->ChangeGreen(false);
-            l->ChangeRed(true);
-        }
+        peopleStop(allPeopleLights);
         semState = 0;
         startSequence(Red());
     } else if (flickType == FlickType::CarGreen) {
-        for (auto* l : curCarLights) {
-            l->ChangeGreen(false);
-            l->ChangeArrow(false);
-            l->ChangeYellow(true);
-        }
+        carsGreenToYellow(curCarLights, /*arrowToo=*/true);
         startSequence(YellowOff());
     }
 }

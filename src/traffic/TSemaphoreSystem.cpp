@@ -3,7 +3,7 @@
 #include "host/World.h"
 #include "traffic/Flicker.h"
 #include "traffic/JunctionVolume.h"
-#include "traffic/LampViews.h"
+#include "traffic/LampSteps.h"
 
 namespace game {
 
@@ -11,10 +11,10 @@ using host::Sequence;
 namespace wait = host::wait;
 
 void TSemaphoreSystem::awake() {
-    for (auto* l : firstWayCarLights) l->ChangeRed(true);
-    for (auto* l : secondWayCarLights) l->ChangeRed(true);
-    for (auto* l : firstWayPeopleLights) l->ChangeRed(true);
-    for (auto* l : secondWayPeopleLights) l->ChangeRed(true);
+    lightReds(firstWayCarLights);
+    lightReds(secondWayCarLights);
+    lightReds(firstWayPeopleLights);
+    lightReds(secondWayPeopleLights);
 }
 
 void TSemaphoreSystem::update() {
@@ -70,12 +70,12 @@ void TSemaphoreSystem::Flick() {
     const bool on = flickerTick(currentFlickRate, flickRate, currentFlickerState, currentFlickCount);
     switch (semState) {
         case 0:
-            for (auto* l : curCarLights) l->ChangeGreenEmission(on);
-            for (auto* l : secondWayPeopleLights) l->ChangeGreenEmission(on);
+            greenGlow(curCarLights, on);
+            greenGlow(secondWayPeopleLights, on);
             break;
         case 1:
         case 2:
-            for (auto* l : curCarLights) l->ChangeArrowEmission(on);
+            arrowGlow(curCarLights, on);
             break;
         case 3:
             // This flicker switches the pedestrian green itself, so every tick is announced.
@@ -91,30 +91,18 @@ void TSemaphoreSystem::EndFlick() {
     greenFlicking = false;
     switch (semState) {
         case 0:
-            for (auto* l : curCarLights) {
-                l->ChangeGreen(false);
-                l->ChangeYellow(true);
-            }
-            for (auto* l : secondWayPeopleLights) {
-                l->ChangeGreen(false);
-                l->ChangeRed(true);
-            }
+            carsGreenToYellow(curCarLights);
+            peopleStop(secondWayPeopleLights);
             startSequence(YellowOff());
             break;
         case 1:
         case 2:
-            for (auto* l : curCarLights) l->ChangeArrow(false);
+            setArrow(curCarLights, false);
             startSequence(Red());
             break;
         case 3:
-            for (auto* l : firstWayPeopleLights) {
-                l->ChangeGreen(false);
-                l->ChangeRed(true);
-            }
-            for (auto* l : secondWayPeopleLights) {
-                l->ChangeGreen(false);
-                l->ChangeRed(true);
-            }
+            peopleStop(firstWayPeopleLights);
+            peopleStop(secondWayPeopleLights);
             startSequence(Red());
             break;
         default:
@@ -123,53 +111,40 @@ void TSemaphoreSystem::EndFlick() {
 }
 
 Sequence TSemaphoreSystem::YellowOn() {
-    for (auto* l : curCarLights) l->ChangeYellow(true);
+    setYellow(curCarLights, true);
     co_await wait::seconds(yellowTime);
     startSequence(Green());
 }
 
 Sequence TSemaphoreSystem::Green() {
-    for (auto* l : curCarLights) {
-        l->ChangeRed(false);
-        l->ChangeYellow(false);
-        l->ChangeGreen(true);
-    }
-    for (auto* l : secondWayPeopleLights) {
-        l->ChangeRed(false);
-        l->ChangeGreen(true);
-    }
+    carsGo(curCarLights);
+    peopleGo(secondWayPeopleLights);
     co_await wait::seconds(greenTime);
     StartFlick();
 }
 
 Sequence TSemaphoreSystem::YellowOff() {
-    for (auto* l : curCarLights) l->ChangeYellow(true);
+    setYellow(curCarLights, true);
     co_await wait::seconds(yellowTime);
-    for (auto* l : curCarLights) l->ChangeYellow(false);
+    setYellow(curCarLights, false);
     startSequence(Red());
 }
 
 Sequence TSemaphoreSystem::Red() {
-    for (auto* l : curCarLights) l->ChangeRed(true);
+    lightReds(curCarLights);
     co_await wait::seconds(redTime);
     ChangeSemaphoreState();
 }
 
 Sequence TSemaphoreSystem::Arrow() {
-    for (auto* l : curCarLights) l->ChangeArrow(true);
+    setArrow(curCarLights, true);
     co_await wait::seconds(arrowTime);
     StartFlick();
 }
 
 Sequence TSemaphoreSystem::PeopleLights() {
-    for (auto* l : firstWayPeopleLights) {
-        l->ChangeRed(false);
-        l->ChangeGreen(true);
-    }
-    for (auto* l : secondWayPeopleLights) {
-        l->ChangeRed(false);
-        l->ChangeGreen(true);
-    }
+    peopleGo(firstWayPeopleLights);
+    peopleGo(secondWayPeopleLights);
     co_await wait::seconds(peopleTime);
     StartFlick();
 }

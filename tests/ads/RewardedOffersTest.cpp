@@ -55,9 +55,10 @@ TEST_F(AdsFixture, OneVideoPaysEveryMemberOfTheSceneAndClosingEarlyPaysNone) {
     answer(AdAnswer::LoadOk);
     call(*b, "ac");
     answer(AdAnswer::Reward);
-    EXPECT_EQ(a->totalMoney, 1100);
-    EXPECT_EQ(b->totalMoney, 1100);
-    EXPECT_EQ(prefs().getInt(kMoneyKey), 1100) << "each writes its own copy, the same number here";
+    EXPECT_EQ(prefs().getInt(kMoneyKey), 2100) << "both members paid into the one balance";
+    frames(1);
+    EXPECT_EQ(a->totalMoney, 2100);
+    EXPECT_EQ(b->totalMoney, 2100);
 }
 
 TEST_F(AdsFixture, RefuelVideoTogglesTheEngine) {

@@ -38,9 +38,8 @@ protected:
         frames(9);  // 2.25 s
         ASSERT_EQ(station->arac, vehicle);
     }
-    // Puts the station at a balance as if it had been read from the store.
+    // Puts the stored balance at `money` and shows it.
     void setBalance(int money) {
-        station->totalMoney = money;
         prefs().setInt(kMoneyKey, money);
         station->UpdateDisplay();
     }
@@ -89,13 +88,10 @@ TEST_F(FuelStationTest, OneBelowThePriceShowsTheNotEnoughMoneyPanelAndChangesNot
         SCOPED_TRACE(s.operation);
         poor->setActive(false);
         setBalance(s.price - 1);
-        prefs().setInt(kMoneyKey, 4242);  // the refusal writes nothing
         vehicle->fuelLevel = 20;
         call(*station, s.operation);
         EXPECT_TRUE(poor->activeSelf());
-        EXPECT_EQ(station->totalMoney, s.price - 1);
-        EXPECT_EQ(storedMoney(), 4242);
-        EXPECT_EQ(text->text, game::moneyText(s.price - 1));
+        expectBalance(s.price - 1);
         EXPECT_FLOAT_EQ(vehicle->fuelLevel, 20);
         EXPECT_EQ(starts("cash"), 0);
     }

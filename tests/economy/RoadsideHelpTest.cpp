@@ -41,7 +41,6 @@ protected:
         frames(1);
     }
     void setBalance(int money) {
-        point->totalMoney = money;
         prefs().setInt(kMoneyKey, money);
         point->UpdateDisplay();
     }
@@ -82,11 +81,9 @@ TEST_F(HelpPointTest, EachSaleAtItsExactPriceFillsTheVehicleInsideAndOneBelowIsR
         EXPECT_FALSE(poor->activeSelf());
 
         setBalance(s.price - 1);
-        prefs().setInt(kMoneyKey, 4242);
         call(*point, s.operation);
         EXPECT_TRUE(poor->activeSelf());
-        EXPECT_EQ(point->totalMoney, s.price - 1);
-        EXPECT_EQ(storedMoney(), 4242);
+        expectBalance(s.price - 1);
         EXPECT_FLOAT_EQ(vehicle->fuelLevel, 20 + s.fuel);
         EXPECT_EQ(starts("cash"), rings);
         poor->setActive(false);

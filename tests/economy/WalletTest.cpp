@@ -72,7 +72,7 @@ TEST_F(WalletTest, AbsentMoneyKeyStartsAtZeroAndTheKeyNameIsTheScenes) {
     EXPECT_EQ(storedMoney(), 900);
 }
 
-TEST_F(WalletTest, OperationsAddToTheHeldBalanceAndWriteItBackWhole) {
+TEST_F(WalletTest, OperationsAddToTheStoredBalanceAndWriteItBack) {
     const struct {
         int start;
         const char* operation;
@@ -94,8 +94,8 @@ TEST_F(WalletTest, OperationsAddToTheHeldBalanceAndWriteItBackWhole) {
     startWallet(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.operation) + " on " + std::to_string(c.start));
-        wallet->totalMoney = c.start;
-        prefs().setInt(kMoneyKey, 12345);  // stale: the whole held balance is written
+        wallet->totalMoney = 12345;  // a stale copy: the change starts from the store
+        prefs().setInt(kMoneyKey, c.start);
         call(*wallet, c.operation, c.arg);
         expectBalance(c.expected);
     }
@@ -103,25 +103,25 @@ TEST_F(WalletTest, OperationsAddToTheHeldBalanceAndWriteItBackWhole) {
     EXPECT_EQ(prefs().getInt(host::keys::kCoins), 777) << "the wallet never touches the reward total";
 }
 
-TEST_F(WalletTest, UpdateDisplayShowsTheHeldBalanceWithoutWriting) {
+TEST_F(WalletTest, UpdateDisplayShowsTheStoredBalanceWithoutWriting) {
     startWallet(1000);
-    wallet->totalMoney = 51;
+    prefs().setInt(kMoneyKey, 51);
     call(*wallet, "UpdateDisplay");
     EXPECT_EQ(text->text, "51 $");
-    EXPECT_EQ(storedMoney(), 1000);
+    EXPECT_EQ(wallet->totalMoney, 51);
+    EXPECT_EQ(storedMoney(), 51);
 }
 
-TEST_F(WalletTest, ParaverGoesToTheStoreOnlyAndTheNextChangeUndoesIt) {
+TEST_F(WalletTest, ParaverAddsTenThousandThatALaterChangeKeeps) {
     startWallet(1000);
     call(*wallet, "paraver");
-    EXPECT_EQ(storedMoney(), 11000);
-    EXPECT_EQ(wallet->totalMoney, 1000);
-    EXPECT_EQ(text->text, "1,000 $");
+    expectBalance(11000);
+    prefs().setInt(kMoneyKey, 500);  // spent elsewhere in the scene
     call(*wallet, "paraver");
-    EXPECT_EQ(storedMoney(), 21000) << "each gift reads the store, not the held balance";
+    expectBalance(10500);
 
     call(*wallet, "ChangeMoney", Value::ofInt(0));
-    expectBalance(1000);
+    expectBalance(10500);
 }
 
 TEST_F(WalletTest, DeveloperKeyEAddsAThousandInTheStoreOncePerPress) {
@@ -129,9 +129,7 @@ TEST_F(WalletTest, DeveloperKeyEAddsAThousandInTheStoreOncePerPress) {
     host::Input& input = *engine->input;
     input.pressKey(host::KeyCode::E);
     frames(1);
-    EXPECT_EQ(storedMoney(), 2000);
-    EXPECT_EQ(wallet->totalMoney, 1000);
-    EXPECT_EQ(text->text, "1,000 $");
+    expectBalance(2000);
     frames(3);
     EXPECT_EQ(storedMoney(), 2000) << "holding the key gives nothing more";
     input.releaseKey(host::KeyCode::E);
@@ -143,9 +141,9 @@ TEST_F(WalletTest, DeveloperKeyEAddsAThousandInTheStoreOncePerPress) {
     frames(1);
     EXPECT_EQ(storedMoney(), 3000);
 
-    // The held balance never saw the gifts; its next write replaces them.
+    // The next change keeps the gifts.
     call(*wallet, "ChangeMoney", Value::ofInt(-50));
-    expectBalance(950);
+    expectBalance(2950);
 }
 
 TEST_F(WalletTest, PlayAudioZeroIsTheBuySoundAndAnyOtherIdTheErrorSoundOverlapping) {
@@ -165,7 +163,7 @@ TEST_F(WalletTest, PlayAudioZeroIsTheBuySoundAndAnyOtherIdTheErrorSoundOverlappi
     EXPECT_EQ(oneShots, 5) << "one-shots overlap rather than cut each other off";
 }
 
-TEST_F(WalletTest, ReadOnlyLabelShowsTheStoredBalanceAtStartAndNeverRefreshes) {
+TEST_F(WalletTest, ReadOnlyLabelFollowsTheStoredBalanceAndNeverWrites) {
     prefs().setInt(kMoneyKey, 1234567);
     auto* shown = world().createObject("Shown")->add<game::oyunayar>();
     shown->totalMoneyText = label("Money");
@@ -174,12 +172,13 @@ TEST_F(WalletTest, ReadOnlyLabelShowsTheStoredBalanceAtStartAndNeverRefreshes) {
     EXPECT_EQ(shown->totalMoneyText->text, "1,234,567 $");
 
     prefs().setInt(kMoneyKey, 50);
-    frames(5);
-    EXPECT_EQ(shown->totalMoneyText->text, "1,234,567 $");
-    shown->totalMoney = -50;
+    frames(1);
+    EXPECT_EQ(shown->totalMoneyText->text, "50 $") << "refreshed by the next frame";
+    prefs().setInt(kMoneyKey, -50);
     call(*shown, "UpdateDisplay");
     EXPECT_EQ(shown->totalMoneyText->text, "-50 $");
-    EXPECT_EQ(storedMoney(), 50) << "the label never writes";
+    EXPECT_EQ(shown->totalMoney, -50);
+    EXPECT_EQ(storedMoney(), -50) << "the label never writes";
 }
 
 TEST_F(WalletTest, ScoreCounterAddsStoresAndFlushesAndTheLabelShowsTheCounterItPointsAt) {

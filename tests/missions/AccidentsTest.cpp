@@ -290,13 +290,11 @@ struct WalletCase {
 class Wallet : public AccidentFixture, public ::testing::WithParamInterface<WalletCase> {};
 
 TEST_P(Wallet, ACarAccidentTakesFiftyWhileTheWalletIsAboveZero) {
-    station->totalMoney = GetParam().before;
+    prefs.setInt(keys::kTotalMoneyKey, GetParam().before);
     ram(cars[0]);
     ASSERT_EQ(pm->CollisionCount, 1);
     EXPECT_EQ(station->totalMoney, GetParam().after);
-    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), GetParam().after == GetParam().before
-                                                      ? kStartingMoney  // nothing taken, nothing written
-                                                      : GetParam().after);
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), GetParam().after);
     // An obstacle takes nothing.
     ram(obstacles[0]);
     EXPECT_EQ(station->totalMoney, GetParam().after);

@@ -11,33 +11,7 @@
 namespace traffictest {
 namespace {
 
-class FlickerTest : public TrafficFixture {
-protected:
-    template <class C>
-    C* controller() {
-        auto* c = child(nullptr, "Controller")->add<C>();
-        c->yellowTime = 0.5f;
-        c->greenTime = 1;
-        c->redTime = 0.5f;
-        c->peopleTime = 1;
-        c->flickRate = 0.3f;  // three frames of 0.125 s a tick
-        c->maxFlickCount = 2;
-        return c;
-    }
-    // Frames (from the scene start, 1-based) on which `watch` changed, with its new value.
-    template <class Fn>
-    std::vector<std::pair<int, std::string>> changes(int n, Fn watch) {
-        std::vector<std::pair<int, std::string>> out;
-        std::string last;
-        for (int f = 1; f <= n; ++f) {
-            frames(1);
-            std::string now = watch();
-            if (now != last) out.push_back({f, now});
-            last = now;
-        }
-        return out;
-    }
-};
+using FlickerTest = TrafficFixture;
 
 TEST_F(FlickerTest, ThreeBlinkOffsDarkenAtTwoFourAndSixTicksAndYellowFollowsAFrameLater) {
     auto* c = controller<game::OneWaySemaphoreSystem>();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameSetup.h"
@@ -21,6 +22,9 @@ namespace traffictest {
 
 // Exact in binary, so the timed steps end on predictable frames.
 constexpr float kDt = 0.125f;
+
+// (frame, value) at every frame on which something watched changed.
+using Timeline = std::vector<std::pair<int, std::string>>;
 
 class TrafficFixture : public ::testing::Test {
 protected:
@@ -93,6 +97,34 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(kDt);
+    }
+
+    // A controller below the junction root with the usual times: yellow 0.5 s, green 1 s,
+    // red 0.5 s, pedestrians 1 s, ticks of 0.3 s (three frames) and two blink-offs a flicker.
+    template <class C>
+    C* controller() {
+        auto* c = child(nullptr, "Controller")->add<C>();
+        c->yellowTime = 0.5f;
+        c->greenTime = 1;
+        c->redTime = 0.5f;
+        c->peopleTime = 1;
+        c->flickRate = 0.3f;
+        c->maxFlickCount = 2;
+        return c;
+    }
+    // Steps n frames: (frame, value) at every frame on which `watch` changed, frame 1 being
+    // the scene start.
+    template <class Watch>
+    Timeline changes(int n, Watch watch) {
+        Timeline out;
+        std::string last;
+        for (int f = 1; f <= n; ++f) {
+            frames(1);
+            std::string now = watch();
+            if (now != last) out.push_back({f, now});
+            last = now;
+        }
+        return out;
     }
 
     std::unique_ptr<host::Engine> engine;

@@ -137,15 +137,6 @@ host::Texture* rollerDoor(host::Assets& assets) {
     return host::addTexture(assets, c.take());
 }
 
-host::Material* material(host::Assets& assets, const char* name, Color color,
-                         host::Texture* texture = nullptr, float tileU = 0, float tileV = 0) {
-    auto m = std::make_shared<host::Material>(name, color);
-    if (texture) m->setMainTexture(texture);
-    if (tileU > 0) m->setFloat("_TileU", tileU);
-    if (tileV > 0) m->setFloat("_TileV", tileV);
-    return host::addMaterial(assets, std::move(m));
-}
-
 // A lamp or a lit sign: most of its colour is its own light, so it reads the same in sun
 // and shade without washing out to white.
 void glow(host::Assets& assets, const char* name, Color color) {
@@ -155,6 +146,15 @@ void glow(host::Assets& assets, const char* name, Color color) {
 }
 
 }  // namespace
+
+host::Material* material(host::Assets& assets, const char* name, Color color, host::Texture* texture,
+                         float tileU, float tileV) {
+    auto m = std::make_shared<host::Material>(name, color);
+    if (texture) m->setMainTexture(texture);
+    if (tileU > 0) m->setFloat("_TileU", tileU);
+    if (tileV > 0) m->setFloat("_TileV", tileV);
+    return host::addMaterial(assets, std::move(m));
+}
 
 void addCityLook(host::Assets& assets) {
     // Low-poly round shapes for the many trees and posts of a city: a whole map of them

@@ -151,13 +151,14 @@ void Grid::finish(uint32_t firstItem) {
                 const uint32_t* cell = in;
                 uint32_t used = 0;
                 for (uint32_t k = 4; k-- > 0;) {
-                    // Cells are listed as (x0, z0), (x1, z0), (x0, z1), (x1, z1), skipping those not covered.
+                    // Cells are listed as (x0, z0), (x1, z0), (x0, z1), (x1, z1), skipping those
+                    // not covered. Masks, not conditions: the compiler turned those into branches.
                     const uint32_t here = take[k];
-                    const uint32_t slot = uint32_t(cells) - 1 - used;
-                    const uint32_t b = cell[here ? slot : 0];
+                    const uint32_t mask = 0u - here;
+                    const uint32_t b = cell[(uint32_t(cells) - 1 - used) & mask];
                     const uint32_t at = cursor[b] - here;
                     cursor[b] = at;
-                    items[here ? at : spare] = firstItem + i;
+                    items[(at & mask) | (spare & ~mask)] = firstItem + i;
                     used += here;
                 }
                 continue;

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace host::physics {
 
 namespace {
+
+// c ? a : b by the bits: the compiler makes a branch of the plain conditional, which costs
+// dearly where the choice follows no pattern.
+float pick(bool c, float a, float b) {
+    uint32_t ia, ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    const uint32_t mask = 0u - uint32_t(c);
+    const uint32_t r = (ia & mask) | (ib & ~mask);
+    float out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
+
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDegenerateSq = 1e-12f;
@@ -258,20 +274,22 @@ Contact boxBox(const WorldShape& A, const WorldShape& B, bool wantPoint) {
     float bestSep = -kInf;
     int best = 0;
     float bestDist = 0;
+    // Which axis separates best follows no pattern over many pairs, so it is kept by selecting
+    // bits rather than by a branch.
     for (int i = 0; i < 4; ++i) {
         float dist = dot(d, axes[i]);
         float sep = std::fabs(dist) - boxRadius(A, axes[i]) - boxRadius(B, axes[i]);
         // Prefer A's faces on near ties so parallel boxes keep a steady reference face.
         float bias = i >= 2 ? 1e-5f : 0.0f;
-        if (sep > bestSep + bias) {
-            bestSep = sep;
-            best = i;
-            bestDist = dist;
-        }
+        const bool better = sep > bestSep + bias;
+        bestSep = pick(better, sep, bestSep);
+        bestDist = pick(better, dist, bestDist);
+        best += (i - best) & -int(better);
     }
     Contact c;
     c.separation = bestSep;
-    c.normal = bestDist >= 0 ? axes[best] : -axes[best];
+    static constexpr float kSign[2] = {-1.0f, 1.0f};
+    c.normal = axes[best] * kSign[bestDist >= 0];
     if (!wantPoint || bestSep > 0) return c;
     if (best < 2) {
         c.point = boxBoxPoint(A, B, c.normal, best == 0);
@@ -361,20 +379,15 @@ WorldShape place(const ShapeDesc& desc, const Pose& pose, Rot bodyRotation) {
 }
 
 Aabb bounds(const WorldShape& s) {
-    float ex, ez;
-    switch (s.type) {
-        case ShapeType::Box:
-            ex = s.hx * std::fabs(s.u.x) + s.hz * std::fabs(s.v.x);
-            ez = s.hx * std::fabs(s.u.z) + s.hz * std::fabs(s.v.z);
-            break;
-        case ShapeType::Circle:
-            ex = ez = s.r;
-            break;
-        default:
-            ex = s.hl * std::fabs(s.v.x) + s.r;
-            ez = s.hl * std::fabs(s.v.z) + s.r;
-            break;
-    }
+    // One sum for every kind, the terms a kind does not have taken as zero: which kind comes next
+    // follows no pattern in a large world, and adding zeros leaves each kind's result exact.
+    // Weights of one or zero looked up by kind, rather than conditions, which the compiler
+    // makes branches of. Box, circle, capsule (and one spare, so any kind byte stays in range).
+    static constexpr float kBox[4] = {1, 0, 0, 0}, kCapsule[4] = {0, 0, 1, 0}, kRound[4] = {0, 1, 1, 0};
+    const uint32_t kind = uint32_t(s.type) & 3u;
+    const float hx = s.hx * kBox[kind], hz = s.hz * kBox[kind], hl = s.hl * kCapsule[kind], r = s.r * kRound[kind];
+    const float ex = (hx * std::fabs(s.u.x) + hz * std::fabs(s.v.x)) + hl * std::fabs(s.v.x) + r;
+    const float ez = (hx * std::fabs(s.u.z) + hz * std::fabs(s.v.z)) + hl * std::fabs(s.v.z) + r;
     return {s.c.x - ex, s.c.z - ez, s.c.x + ex, s.c.z + ez};
 }
 

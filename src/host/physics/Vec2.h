@@ -54,8 +54,11 @@ struct Rot {
 
 // Multiples of 90 degrees come out exact so axis-aligned map pieces line up to the bit.
 inline Rot rotationDeg(float degrees) {
+    // The turn into range is added from a table: whether a yaw is below zero follows no
+    // pattern. (A -0 becomes +0, which the tests below treat alike.)
+    static constexpr float kTurn[2] = {0.0f, 360.0f};
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0) d += 360.0f;
+    d += kTurn[d < 0];
     if (d == 0.0f || d == 360.0f) return {1, 0};
     if (d == 90.0f) return {0, 1};
     if (d == 180.0f) return {-1, 0};

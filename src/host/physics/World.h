@@ -389,6 +389,12 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     size_t pairCount_ = 0;
     std::vector<std::pair<uint32_t, uint32_t>> triggerPairs_;
+    // A cell of this step's grid as the pair walk sees it: its moving and its static entries.
+    struct PairCell {
+        uint32_t begin = 0, count = 0, sBegin = 0, sCount = 0;
+        int32_t cx = 0, cz = 0;
+    };
+    std::vector<PairCell> pairCells_;  // the cells by shape (see findPairs)
     std::vector<SolverContact> contacts_;
     std::vector<uint64_t> contactKeys_;
     std::vector<uint64_t> prevContacts_;  // solid pairs in contact, sorted

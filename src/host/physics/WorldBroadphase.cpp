@@ -30,7 +30,7 @@ void World::reorder() {
     // Static bodies go first: the per-step pass over bodies starts after them. (The cell key
     // uses all 64 bits, so that is a comparison of its own: folded into the key's top bit it
     // put the rows below zero after those above.)
-    // Within a row, bodies of one kind (dynamic or kinematic, moving or resting) go together:
+    // Within a row, bodies of one kind (dynamic or kinematic, moving or resting, box or round) go together:
     // the per-body work then takes the same branches run after run, which in a large world in
     // plain cell order follow no pattern a branch predictor could learn.
     auto byCell = [](const ReorderKey& a, const ReorderKey& b) {
@@ -43,8 +43,10 @@ void World::reorder() {
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         const bool resting = b.vel.x == 0 && b.vel.z == 0 && b.angVel == 0;
+        // The first collider's shape too: placing and bounding a shape differ by kind.
+        const uint8_t shape = b.colliders.empty() ? 0 : uint8_t(colliders_[colliderSlot_[*b.colliders.begin()]].desc.type);
         reorderKeys_.push_back({cellKey(b.pose), b.id, i, b.type != BodyType::Static,
-                                uint8_t(uint8_t(b.type) * 2 + uint8_t(resting))});
+                                uint8_t((uint8_t(b.type) * 2 + uint8_t(resting)) * 4 + shape)});
     }
     std::sort(reorderKeys_.begin(), reorderKeys_.end(), byCell);
     // Moved through buffers kept from one reorder to the next, so a large world does not fetch
@@ -255,13 +257,58 @@ bool World::candidateKept(int32_t cx, int32_t cz, const Proxy& a, const Proxy& b
     return (boxes & heights & int(a.body != b.body) & kinds & owned) != 0;
 }
 
+namespace {
+
+// Cells of up to kSmall moving and kSmall static entries are walked by shape: each shape's
+// loops have fixed lengths, so they take no branch that depends on the layout.
+constexpr uint32_t kSmall = 3;
+constexpr uint32_t kShapes = kSmall * (kSmall + 1);  // 1..kSmall moving, 0..kSmall static
+constexpr uint32_t kGeneral = kShapes;
+// Occupied cells sorted by shape at a time.
+constexpr uint32_t kRun = 512;
+
+constexpr uint32_t shapeOf(uint32_t moving, uint32_t statics) {
+    return (moving - 1) * (kSmall + 1) + statics;
+}
+
+// Candidate pairs in a cell of a shape: moving with moving, and moving with static.
+constexpr size_t candidatesOf(uint32_t shape) {
+    const size_t moving = shape / (kSmall + 1) + 1, statics = shape % (kSmall + 1);
+    return moving * (moving - 1) / 2 + moving * statics;
+}
+
+}  // namespace
+
+template <uint32_t N, uint32_t S, class Cell, class Keep>
+static size_t pairShape(const Cell* cells, uint32_t count, const uint32_t* items, const uint32_t* statics,
+                        std::pair<uint32_t, uint32_t>* out, size_t found, Keep&& kept) {
+    for (uint32_t c = 0; c < count; ++c) {
+        const Cell& cell = cells[c];
+        const uint32_t* m = items + cell.begin;
+        const uint32_t* st = statics + cell.sBegin;
+        for (uint32_t i = 0; i < N; ++i) {
+            for (uint32_t j = i + 1; j < N; ++j) {
+                out[found] = {m[i], m[j]};
+                found += kept(cell.cx, cell.cz, m[i], m[j]);
+            }
+            for (uint32_t k = 0; k < S; ++k) {
+                out[found] = {m[i], st[k]};
+                found += kept(cell.cx, cell.cz, m[i], st[k]);
+            }
+        }
+    }
+    return found;
+}
+
 void World::findPairs() {
     const uint32_t first = staticCount_, end = uint32_t(proxies_.size());
     // One walk over this step's grid, cell by cell: each moving collider against those after it
     // in the cell, then against the static colliders filed in the same cell. The order pairs are
     // listed in does not matter: contacts and events are sorted by ids.
     // In a large world which candidates pass follows no pattern a branch predictor could learn,
-    // so each candidate is written out and kept or not without a branch.
+    // so each candidate is written out and kept or not without a branch. How many entries a cell
+    // holds follows no pattern either, so the cells are first sorted by that, and the common
+    // small cells are walked shape by shape with loops of fixed length.
     const std::vector<uint32_t>& items = grid_.entryItems();
     const std::vector<uint32_t>& statics = staticGrid_.entryItems();
     const bool anyStatic = !statics.empty();
@@ -271,10 +318,11 @@ void World::findPairs() {
     auto room = [&](size_t more) {
         if (pairs_.size() < found + more) pairs_.resize(std::max(found + more, 2 * pairs_.size()));
     };
-    auto cell = [&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count) {
+    auto kept = [&](int32_t cx, int32_t cz, uint32_t ia, uint32_t ib) {
+        return candidateKept(cx, cz, proxies_[ia], proxies_[ib]);
+    };
+    auto general = [&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count, uint32_t sBegin, uint32_t sCount) {
         const uint32_t stop = begin + count;
-        uint32_t sBegin = 0, sCount = 0;
-        if (anyStatic) staticGrid_.findCell(cx, cz, sBegin, sCount);
         room(size_t(count) * (count - 1) / 2 + size_t(count) * sCount);
         std::pair<uint32_t, uint32_t>* out = pairs_.data();
         for (uint32_t i = begin; i < stop; ++i) {
@@ -293,14 +341,62 @@ void World::findPairs() {
         }
     };
     if (!items.empty() && !grid_.wrapped()) {
+        // The occupied cells in runs of kRun, in grid order: each run's cells filed under their
+        // shapes and walked shape by shape, so the entries a run reads stay in cache while the
+        // shapes take their turns. The shapes' lists share one buffer with room for a whole run
+        // each, of which only the part used is touched.
         const uint32_t* occupied = grid_.occupied();
-        for (uint32_t n = 0; n < grid_.occupiedCount(); ++n) {
-            const uint32_t b = occupied[n];
-            const uint32_t begin = grid_.bucketBegin(b);
-            cell(grid_.bucketCellX(b), grid_.bucketCellZ(b), begin, grid_.bucketBegin(b + 1) - begin);
+        const uint32_t cellCount = grid_.occupiedCount();
+        pairCells_.resize(size_t(kShapes + 1) * kRun);
+        PairCell* lists = pairCells_.data();
+        for (uint32_t runStart = 0; runStart < cellCount; runStart += kRun) {
+            const uint32_t runEnd = std::min(cellCount, runStart + kRun);
+            uint32_t filed[kShapes + 1] = {};
+            for (uint32_t n = runStart; n < runEnd; ++n) {
+                const uint32_t b = occupied[n];
+                PairCell cell;
+                cell.begin = grid_.bucketBegin(b);
+                cell.count = grid_.bucketBegin(b + 1) - cell.begin;
+                cell.cx = grid_.bucketCellX(b);
+                cell.cz = grid_.bucketCellZ(b);
+                if (anyStatic) staticGrid_.findCell(cell.cx, cell.cz, cell.sBegin, cell.sCount);
+                const uint32_t small = uint32_t(cell.count <= kSmall) & uint32_t(cell.sCount <= kSmall);
+                const uint32_t shape = small ? shapeOf(cell.count, cell.sCount) : kGeneral;
+                lists[size_t(shape) * kRun + filed[shape]++] = cell;
+            }
+            size_t wanted = 0;
+            for (uint32_t shape = 0; shape < kShapes; ++shape) wanted += filed[shape] * candidatesOf(shape);
+            room(wanted);
+            std::pair<uint32_t, uint32_t>* out = pairs_.data();
+            auto walk = [&](auto n, auto s) {
+                constexpr uint32_t N = decltype(n)::value, S = decltype(s)::value;
+                const uint32_t shape = shapeOf(N, S);
+                found = pairShape<N, S>(lists + size_t(shape) * kRun, filed[shape], itemAt, staticAt, out, found, kept);
+            };
+            using std::integral_constant;
+            walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 1>{});
+            walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 2>{});
+            walk(integral_constant<uint32_t, 1>{}, integral_constant<uint32_t, 3>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 0>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 1>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 2>{});
+            walk(integral_constant<uint32_t, 2>{}, integral_constant<uint32_t, 3>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 0>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 1>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 2>{});
+            walk(integral_constant<uint32_t, 3>{}, integral_constant<uint32_t, 3>{});
+            const PairCell* big = lists + size_t(kGeneral) * kRun;
+            for (uint32_t c = 0; c < filed[kGeneral]; ++c) {
+                const PairCell& cell = big[c];
+                general(cell.cx, cell.cz, cell.begin, cell.count, cell.sBegin, cell.sCount);
+            }
         }
     } else {
-        grid_.forEachCell(cell);
+        grid_.forEachCell([&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count) {
+            uint32_t sBegin = 0, sCount = 0;
+            if (anyStatic) staticGrid_.findCell(cx, cz, sBegin, sCount);
+            general(cx, cz, begin, count, sBegin, sCount);
+        });
     }
     // Colliders too big for the grids meet everything by their boxes.
     const std::vector<uint32_t>& big = grid_.oversized();

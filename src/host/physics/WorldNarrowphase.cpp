@@ -25,8 +25,9 @@ void World::narrowphase() {
             const auto [i, j] = pairs_[k];
             const uint8_t fa = proxies_[i].flags, fb = proxies_[j].flags;
             const bool trigger = ((fa | fb) & kTriggerFlag) != 0;
-            const bool swapped = (fb & kTriggerFlag) != 0;
-            out[triggers] = {swapped ? j : i, swapped ? i : j};
+            // Turned round when the second is the trigger, by the bits (no branch).
+            const uint32_t flip = (i ^ j) & (0u - uint32_t((fb & kTriggerFlag) != 0));
+            out[triggers] = {i ^ flip, j ^ flip};
             triggers += trigger;
             pairs_[solid] = {i, j};
             solid += !trigger;
@@ -40,9 +41,10 @@ void World::narrowphase() {
             prefetch(&colliders_[proxies_[pj].collider].shape);
         }
         const auto [i, j] = pairs_[k];
-        const Proxy* a = &proxies_[i];
-        const Proxy* b = &proxies_[j];
-        if (a->id > b->id) std::swap(a, b);
+        // The lower id first, chosen by the bits: which one that is follows no pattern.
+        const uint32_t flip = (i ^ j) & (0u - uint32_t(proxies_[i].id > proxies_[j].id));
+        const Proxy* a = &proxies_[i ^ flip];
+        const Proxy* b = &proxies_[j ^ flip];
         Contact c = collide(colliders_[a->collider].shape, colliders_[b->collider].shape);
         uint64_t key = pairKey(a->id, b->id);
         if (c.separation < 0) {

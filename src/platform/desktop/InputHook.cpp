@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+
+#include "platform/input/PointerInput.h"
 
 namespace platform {
 
@@ -49,29 +50,7 @@ float pointsToPixelsY(float y, const PointerSpace& s) {
     return s.windowHeight > 0 ? y * static_cast<float>(s.pixelHeight) / static_cast<float>(s.windowHeight) : y;
 }
 
-// Holds the axis while the pad moves it and lets go once it rests, so the keys (and any
-// script holding the axis) have it back; an axis the pad never took is left alone.
-void holdFromPad(host::Input& input, const char* axis, float value, bool& holding) {
-    if (value != 0) {
-        input.holdAxis(axis, value);
-        holding = true;
-    } else if (holding) {
-        input.releaseAxis(axis);
-        holding = false;
-    }
-}
-
-constexpr int kMouseTouch = 0;
-
 }  // namespace
-
-float withDeadZone(float value, float deadZone) {
-    if (!std::isfinite(value)) return 0;
-    const float a = std::fabs(value);
-    if (a <= deadZone) return 0;
-    const float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
-    return value < 0 ? -scaled : scaled;
-}
 
 float axisValue(Sint16 raw) {
     return std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
@@ -134,27 +113,16 @@ void DesktopInput::forward(const SDL_Event& e, host::Input& input, const Pointer
                 case SDL_BUTTON_MIDDLE: key = KeyCode::Mouse2; break;
                 default: return;  // side buttons mean nothing to the game
             }
-            input.setMousePosition(x, y);
-            if (down)
-                input.pressKey(key);
-            else
-                input.releaseKey(key);
-            if (key == KeyCode::Mouse0) {
-                if (down)
-                    input.touchDown(kMouseTouch, x, y);
-                else
-                    input.touchUp(kMouseTouch, x, y);
-            }
+            mouseButton(input, key, down, x, y);
             return;
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             const float x = pointsToPixelsX(static_cast<float>(e.motion.x), space);
             const float y = pointsToPixelsY(static_cast<float>(e.motion.y), space);
-            input.setMousePosition(x, y);
-            input.addMouseMotion(static_cast<float>(e.motion.xrel) * kMouseAxisScale,
-                                 -static_cast<float>(e.motion.yrel) * kMouseAxisScale);
-            if (e.motion.state & SDL_BUTTON_LMASK) input.touchMove(kMouseTouch, x, y);
+            mouseMoved(input, x, y, static_cast<float>(e.motion.xrel) * kMouseAxisScale,
+                       -static_cast<float>(e.motion.yrel) * kMouseAxisScale,
+                       (e.motion.state & SDL_BUTTON_LMASK) != 0);
             return;
         }
         case SDL_MOUSEWHEEL: {
@@ -200,11 +168,7 @@ void DesktopInput::forwardFinger(const SDL_TouchFingerEvent& f, Uint32 type, hos
     const float y = f.y * static_cast<float>(space.pixelHeight);
     auto it = fingers_.find(key);
     if (type == SDL_FINGERDOWN && it == fingers_.end()) {
-        // The lowest free number, so ids stay small and a lifted finger's number comes back.
-        std::set<int> used;
-        for (auto& [k, id] : fingers_) used.insert(id);
-        int id = kMouseTouch + 1;
-        while (used.count(id)) ++id;
+        const int id = freeTouchNumber(fingers_);
         fingers_.emplace(key, id);
         if (!mouseFingerSet_) {
             mouseFingerSet_ = true;

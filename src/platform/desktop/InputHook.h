@@ -22,6 +22,7 @@
 #include <map>
 
 #include "host/Input.h"
+#include "platform/input/PadInput.h"
 
 namespace platform {
 
@@ -49,9 +50,6 @@ struct GamepadReading {
     bool back = false;
 };
 
-// A stick or trigger value with the dead zone around rest cut out; the rest of the travel
-// is stretched to reach full scale again.
-float withDeadZone(float value, float deadZone);
 // A raw SDL axis value as -1 .. 1.
 float axisValue(Sint16 raw);
 

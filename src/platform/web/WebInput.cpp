@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+
+#include "platform/input/PadInput.h"
+#include "platform/input/PointerInput.h"
 
 // clang-format off
 EM_JS(int, truckgame_has_touch_screen, (), {
@@ -58,8 +60,6 @@ namespace {
 
 using host::KeyCode;
 
-constexpr int kMouseTouch = 0;
-
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -102,16 +102,6 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
     static_cast<WebInput*>(self)->letGo();
     return EM_FALSE;
-}
-
-void holdFromPad(host::Input& input, const char* axis, float value, bool& holding) {
-    if (value != 0) {
-        input.holdAxis(axis, value);
-        holding = true;
-    } else if (holding) {
-        input.releaseAxis(axis);
-        holding = false;
-    }
 }
 
 }  // namespace
@@ -174,32 +164,12 @@ float tiltSteer(float gx, float gy, int screenAngle) {
     constexpr float kPi = 3.14159265f;
     const float full = kGravity * std::sin(WebInput::kFullTiltDegrees * kPi / 180.0f);
     const float steer = std::clamp(-across / full, -1.0f, 1.0f);
-    return padDeadZone(steer, WebInput::kTiltDeadZone);
-}
-
-float padDeadZone(float value, float deadZone) {
-    if (!std::isfinite(value)) return 0;
-    const float a = std::fabs(value);
-    if (a <= deadZone) return 0;
-    const float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
-    return value < 0 ? -scaled : scaled;
+    return withDeadZone(steer, WebInput::kTiltDeadZone);
 }
 
 WebInput::WebInput(host::Input& input, std::string canvasSelector)
     : input_(input), canvas_(std::move(canvasSelector)) {
-    const char* c = canvas_.c_str();
-    emscripten_set_keydown_callback(kWindow, this, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(kWindow, this, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, onMouse);
-    // Up and moves on the window, so a drag that leaves the canvas still ends.
-    emscripten_set_mouseup_callback(kWindow, this, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(c, this, EM_TRUE, onMouse);
-    emscripten_set_wheel_callback(c, this, EM_TRUE, onWheel);
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, onTouch);
-    emscripten_set_blur_callback(kWindow, this, EM_TRUE, onBlur);
+    listen(true);
     truckgame_tilt_listen();
     // A touch screen shows the pedals and steering buttons from the start; elsewhere they
     // come with the first touch or F2.
@@ -210,18 +180,24 @@ WebInput::WebInput(host::Input& input, std::string canvasSelector)
 }
 
 WebInput::~WebInput() {
+    listen(false);
+}
+
+void WebInput::listen(bool on) {
     const char* c = canvas_.c_str();
-    emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_wheel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(kWindow, nullptr, EM_TRUE, nullptr);
+    void* self = on ? this : nullptr;
+    emscripten_set_keydown_callback(kWindow, self, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(kWindow, self, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_mousedown_callback(c, self, EM_TRUE, on ? onMouse : nullptr);
+    // Up and moves on the window, so a drag that leaves the canvas still ends.
+    emscripten_set_mouseup_callback(kWindow, self, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(c, self, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_wheel_callback(c, self, EM_TRUE, on ? onWheel : nullptr);
+    emscripten_set_touchstart_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchmove_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchend_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchcancel_callback(c, self, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_blur_callback(kWindow, self, EM_TRUE, on ? onBlur : nullptr);
 }
 
 void WebInput::update(float pixelsPerCssPixel, int controlScheme) {
@@ -288,26 +264,12 @@ bool WebInput::mouseButton(bool down, int button, float cssX, float cssY) {
         default:
             return EM_FALSE;
     }
-    const float x = cssX * scale_, y = cssY * scale_;
-    input_.setMousePosition(x, y);
-    if (down)
-        input_.pressKey(key);
-    else
-        input_.releaseKey(key);
-    if (key == KeyCode::Mouse0) {
-        if (down)
-            input_.touchDown(kMouseTouch, x, y);
-        else
-            input_.touchUp(kMouseTouch, x, y);
-    }
+    platform::mouseButton(input_, key, down, cssX * scale_, cssY * scale_);
     return EM_TRUE;
 }
 
 bool WebInput::mouseMove(float cssX, float cssY, float dx, float dy, bool leftHeld) {
-    const float x = cssX * scale_, y = cssY * scale_;
-    input_.setMousePosition(x, y);
-    input_.addMouseMotion(dx * kMouseAxisScale, -dy * kMouseAxisScale);
-    if (leftHeld) input_.touchMove(kMouseTouch, x, y);
+    mouseMoved(input_, cssX * scale_, cssY * scale_, dx * kMouseAxisScale, -dy * kMouseAxisScale, leftHeld);
     return EM_TRUE;
 }
 
@@ -322,11 +284,7 @@ void WebInput::finger(FingerEvent what, const Point& p) {
     auto it = fingers_.find(p.identifier);
     if (what == FingerEvent::Start) {
         if (it != fingers_.end()) return;
-        // The lowest free number, so ids stay small and a lifted finger's number comes back.
-        std::set<int> used;
-        for (auto& [k, id] : fingers_) used.insert(id);
-        int id = kMouseTouch + 1;
-        while (used.count(id)) ++id;
+        const int id = freeTouchNumber(fingers_);
         fingers_.emplace(p.identifier, id);
         if (!mouseFingerSet_) {
             mouseFingerSet_ = true;
@@ -382,9 +340,9 @@ void WebInput::pads() {
             }
         }
     }
-    holdFromPad(input_, "Horizontal", padDeadZone(leftX, kStickDeadZone), holdingSteer_);
+    holdFromPad(input_, "Horizontal", withDeadZone(leftX, kStickDeadZone), holdingSteer_);
     holdFromPad(input_, "Vertical",
-                padDeadZone(rightTrigger, kTriggerDeadZone) - padDeadZone(leftTrigger, kTriggerDeadZone),
+                withDeadZone(rightTrigger, kTriggerDeadZone) - withDeadZone(leftTrigger, kTriggerDeadZone),
                 holdingPedals_);
     auto button = [&](bool& was, bool held, KeyCode key) {
         if (held == was) return;

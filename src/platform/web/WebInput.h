@@ -26,8 +26,6 @@ namespace platform {
 
 // A key's `code` (the physical key, as KeyboardEvent.code names it) as the game's key.
 host::KeyCode keyFromCode(const std::string& code);
-// A stick or trigger value with the dead zone around rest cut out and the rest stretched.
-float padDeadZone(float value, float deadZone);
 // Steering from gravity as the motion sensor reads it (m/s², device axes: x to the right edge
 // and y to the top in portrait) with the screen turned `screenAngle` degrees (0, 90, 180,
 // 270): -1 (full left) .. 1 (full right), the lower edge of the screen as the wheel's rim.
@@ -70,6 +68,8 @@ public:
     void finger(FingerEvent what, const Point& point);
 
 private:
+    // Sets (or, off, clears) the page's and the canvas's event callbacks.
+    void listen(bool on);
     void touchSeen();
     void pads();
     void tilt(bool wanted);
