@@ -55,8 +55,9 @@ const char* kUsage =
     "  truckgame scenes check               load every scene strictly and list every error\n"
     "  truckgame notifications              list the reminders scheduled and when they are due\n"
     "  truckgame soak [MINUTES] [--scene NAME|FILE.json]\n"
-    "                                       play a scene headless for MINUTES game minutes (120)\n"
-    "                                       and check memory, signal beats and the log\n"
+    "                                       play a scene (harita1) headless for MINUTES game\n"
+    "                                       minutes (120) and check memory, signal beats and\n"
+    "                                       the log\n"
     "  truckgame --help\n"
     "\n"
     "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F2 shows or\n"
@@ -495,7 +496,8 @@ int soakCommand(const Options& o) {
         if (end == o.rest[1].c_str() || *end || !(soak.minutes >= 1 && soak.minutes <= 100000))
             return usageError("soak: the game minutes must be a number from 1 to 100000");
     }
-    soak.scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/junction.json" : o.scene;
+    // The largest map by default: the most traffic, pedestrians and light cycles.
+    soak.scene = o.scene.empty() ? std::string("harita1") : o.scene;
     host::Log::instance().setEcho(false);
     auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
     return runSoak(*engine, soak, std::cout);
