@@ -74,7 +74,7 @@ void Font::rasterize(int glyph, float pixelSize, std::vector<std::uint8_t>& out,
 
 std::string FontLibrary::defaultFolder() {
     if (const char* env = std::getenv("TRUCKGAME_FONTS"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu";
+    return TRUCKGAME_FONT_DIR;  // named by the build beside the package that holds it
 }
 
 FontLibrary::FontLibrary(std::string folder) : folder_(std::move(folder)) {}
