@@ -682,6 +682,9 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
     host::Camera* const outer = current_;
     std::vector<Item> shown;
     shown.reserve(visible.size());
+    // The mirrors' pictures, held while this camera draws: a later mirror's call may give
+    // a shared material another picture and let go of the one an earlier item shows.
+    std::vector<std::shared_ptr<const host::Texture>> pictures;
     for (const Item*& it : visible) {
         if (it->callbacks) {
             for (const auto& c : it->renderer->object().components()) {
@@ -694,10 +697,11 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
         if (it->reflective) {
             const host::Material* m = it->renderer->drawnMaterials()[0];
             const host::Material* shared = it->renderer->sharedMaterial();
-            const host::Texture* picture = m ? m->getTexture("_ReflectionTex") : nullptr;
-            if (!picture && shared) picture = shared->getTexture("_ReflectionTex");
+            std::shared_ptr<const host::Texture> picture = m ? m->sharedTexture("_ReflectionTex") : nullptr;
+            if (!picture && shared) picture = shared->sharedTexture("_ReflectionTex");
             shown.push_back(*it);
-            shown.back().mainTex = picture;
+            shown.back().mainTex = picture.get();
+            pictures.push_back(picture);
             if (!picture) {
                 // No reflection drawn (the lowest quality level): plain dark glass.
                 Item& glass = shown.back();
