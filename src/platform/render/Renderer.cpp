@@ -417,8 +417,9 @@ unsigned Renderer::textureFor(const host::Texture* texture, const host::RenderTe
                              static_cast<std::size_t>(std::max(texture->height, 0)) * 4;
     if (need == 0 || texture->pixels.size() < need) return whiteTexture_;
     GpuTexture& g = textures_[texture];
-    if (g.id && g.width == texture->width && g.height == texture->height && g.data == texture->pixels.data() &&
-        g.bytes == texture->pixels.size())
+    const bool same = !g.owned || !g.owner.expired();
+    if (g.id && same && g.width == texture->width && g.height == texture->height &&
+        g.data == texture->pixels.data() && g.bytes == texture->pixels.size())
         return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -434,7 +435,20 @@ unsigned Renderer::textureFor(const host::Texture* texture, const host::RenderTe
     g.height = texture->height;
     g.data = texture->pixels.data();
     g.bytes = texture->pixels.size();
+    g.owner = texture->weak_from_this();
+    g.owned = !g.owner.expired();
     return g.id;
+}
+
+void Renderer::dropGoneTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owned && it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool Renderer::readBack(host::RenderTexture& texture) {
@@ -917,6 +931,7 @@ void Renderer::drawUi(host::World& world) {
 
 void Renderer::render(host::World& world) {
     stats_ = {};
+    dropGoneTextures();
     drawing_ = true;
     collect(world);
     std::vector<host::Camera*> onScreen;

@@ -1,10 +1,12 @@
 // Pictures on materials as the renderer draws them: two vehicles showing the same plate
-// picture from the plate folder, and mirrors sharing a material while one makes a new picture.
+// picture from the plate folder, mirrors sharing a material while one makes a new picture,
+// and a picture that takes the place of one that is gone.
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,37 @@ TEST_F(PlatePicture, AMirrorReplacingTheSharedPictureLeavesTheOtherBoardsPicture
     s.draw();
     ASSERT_NE(mirror->reflectionTexture(), nullptr);
     EXPECT_EQ(mirror->reflectionTexture()->width, 32);
+}
+
+// The renderer keeps an uploaded copy of every picture it drew. A picture that is gone and
+// a new one made at its address with pixels of the same size where its pixels were (as the
+// allocator may well arrange) must not be drawn with the old picture's copy.
+TEST_F(PlatePicture, APictureMadeWhereAnotherWasIsDrawnAsItself) {
+    // Made before the stage, which shows the last picture made here until it goes.
+    alignas(host::Texture) unsigned char place[sizeof(host::Texture)];
+    std::vector<std::uint8_t> pixels;
+    Stage s(120, 120);
+    ASSERT_TRUE(s.loadText(stage(", " + board("Board", 0))));
+    host::Material* m = s.engine->world.find("Board")->get<host::MeshRenderer>()->material();
+    const auto solid = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        for (std::size_t i = 0; i < 16; i += 4) pixels[i] = r, pixels[i + 1] = g, pixels[i + 2] = b;
+        std::shared_ptr<host::Texture> t(new (place) host::Texture("p", 2, 2),
+                                         [](host::Texture* gone) { gone->~Texture(); });
+        t->pixels = std::move(pixels);
+        return t;
+    };
+    pixels.assign(16, 255);
+    auto red = solid(230, 0, 0);
+    m->setMainTexture(red);
+    const Picture::Pixel before = s.draw().at(60, 60);
+    EXPECT_GT(before.r, 150);
+    m->setMainTexture(nullptr);
+    pixels = std::move(red->pixels);
+    red.reset();
+    auto green = solid(0, 220, 0);
+    m->setMainTexture(green);
+    const Picture::Pixel after = s.draw().at(60, 60);
+    EXPECT_TRUE(isGreen(after)) << after.r << "," << after.g << "," << after.b;
 }
 
 }  // namespace
