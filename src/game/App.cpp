@@ -45,8 +45,9 @@ const char* kUsage =
     "            [--scenario SCRIPT] [--size WxH] [--stats]\n"
     "                                       draw N frames (default 1) without a display and\n"
     "                                       write the last one; with a script, play it first\n"
-    "  truckgame scenario FILE... [--report FILE]\n"
+    "  truckgame scenario FILE|FOLDER... [--report FILE]\n"
     "                                       play scenario scripts headless and check them\n"
+    "                                       (a folder: the .txt scripts in it and below it)\n"
     "  truckgame store dump                 print every key of the preference store\n"
     "  truckgame store get KEY\n"
     "  truckgame store set KEY int|float|string VALUE\n"
@@ -207,7 +208,7 @@ std::string dataFolder(const Options& o) {
 }
 
 int scenarioCommand(const Options& o) {
-    if (o.rest.size() < 2) return usageError("scenario needs at least one script file");
+    if (o.rest.size() < 2) return usageError("scenario needs at least one script file or folder");
     // The log lines are checked and reported by the runner, not echoed.
     host::Log::instance().setEcho(false);
     const std::string data = dataFolder(o);

@@ -1,6 +1,7 @@
 #include "menus/MainUtility.h"
 
 #include "host/Input.h"
+#include "host/Math.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
@@ -33,7 +34,8 @@ void MainUtility::update() {
     if (input->getKeyDown(host::KeyCode::Escape)) toggle(exitMenu);
     if (input->getKeyDown(host::KeyCode::E)) {
         host::PrefStore& prefs = world().services().prefs();
-        prefs.setInt(host::keys::kCoins, prefs.getInt(host::keys::kCoins) + kDeveloperCoins);
+        prefs.setInt(host::keys::kCoins,
+                     host::addSaturated(prefs.getInt(host::keys::kCoins), kDeveloperCoins));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/FuelStation.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -57,7 +58,7 @@ void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
     ParkingManager* manager = triggerManager;
     if (!levelRunning(manager)) return;
 
-    manager->CollisionCount += 1;
+    manager->CollisionCount = host::addSaturated(manager->CollisionCount, 1);
     // The station is taken now: the manager may be gone by the time the notice closes.
     FuelStation* station = manager->yakit;
     startSequence(closeNotice(station), "kazakapat");

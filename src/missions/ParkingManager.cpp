@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Color.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -68,6 +69,11 @@ constexpr ScoreRow kScoreRows[] = {
     {&ParkingManager::CollisionScore5, " +", &ParkingManager::star1, 1, false},
 };
 
+// Counters kept for years hold at the ends of the int range instead of wrapping round.
+void addToStored(host::PrefStore& prefs, const std::string& key, int amount) {
+    prefs.setInt(key, host::addSaturated(prefs.getInt(key), amount));
+}
+
 std::string zeroPadded(float value, const std::string& digits) {
     return (value < 10 ? "0" : "") + digits;
 }
@@ -100,7 +106,7 @@ void ParkingManager::update() {
         startSequence(finishCheck(), "finishCheck");
         tint(ParkRenderer, host::Color(0, 1, 0, 1));
         const float left = endTime - static_cast<float>(world().time().time());
-        const int whole = left > 0 ? static_cast<int>(left) : 0;
+        const int whole = left > 0 ? host::saturatedInt(left) : 0;
         setText(CountDownText, std::to_string(whole));
     } else {
         setShown(TimerCountMen, false);
@@ -128,7 +134,7 @@ void ParkingManager::score() {
         const ScoreRow& row = kScoreRows[CollisionCount];
         const int reward = this->*row.reward;
 
-        prefs.setInt(host::keys::kCoins, prefs.getInt(host::keys::kCoins) + reward);
+        addToStored(prefs, host::keys::kCoins, reward);
         setText(FinishScoreText, row.prefix + std::to_string(reward) + "$");
         para = reward;
         setShown(this->*row.star, true);
@@ -145,18 +151,19 @@ void ParkingManager::score() {
             prefs.setFloat(secondsKey, seconds);
         }
 
-        prefs.setInt(host::keys::kLevelXP, prefs.getInt(host::keys::kLevelXP) + reward);
+        addToStored(prefs, host::keys::kLevelXP, reward);
         setText(bestTime, std::to_string(CollisionCount * kPenaltyPerAccident));
         setText(currentTime, ReadCurrentTIme());
         freezePlayer(world());
     }
 
-    prefs.setInt(host::keys::kTotalPassed, prefs.getInt(host::keys::kTotalPassed) + 1);
-    // Only finishing the newest open level opens the next one; replays open nothing.
+    addToStored(prefs, host::keys::kTotalPassed, 1);
+    // Only finishing the newest open level opens the next one; replays open nothing. Compared
+    // wide: the highest level index there can be has no level after it to open.
     const int open = keys.openCount(prefs.getInt(keys.openLevels()));
-    if (level + 1 == open) {
-        prefs.setInt(keys.openLevels(), open + 1);
-        prefs.setInt(host::keys::kPassedLevels, prefs.getInt(host::keys::kPassedLevels) + 1);
+    if (static_cast<long long>(level) + 1 == open) {
+        prefs.setInt(keys.openLevels(), host::addSaturated(open, 1));
+        addToStored(prefs, host::keys::kPassedLevels, 1);
     }
 
     setShown(FinishMenu, true);
@@ -221,7 +228,7 @@ void ParkingManager::TimeFailed() {
     playClip(As, clipLost);
     setShown(timenedmenu, true);
     host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(host::keys::kTotalFailed, prefs.getInt(host::keys::kTotalFailed) + 1);
+    addToStored(prefs, host::keys::kTotalFailed, 1);
     setShown(TimerCountMen, false);
     if (CountDownText) setShown(&CountDownText->object(), false);
     setShown(Controller, false);
@@ -233,7 +240,7 @@ void ParkingManager::TimeFailed() {
 std::string ParkingManager::ReadCurrentTIme() const {
     // The last frame before a minute rolls over takes the seconds just below zero; the
     // clock shows 00 there rather than "-1".
-    const int wholeSeconds = static_cast<int>(std::floor(std::max(seconds, 0.0f)));
+    const int wholeSeconds = host::saturatedInt(std::floor(std::max(seconds, 0.0f)));
     return zeroPadded(minutes, host::floatText(minutes)) + ":" +
            zeroPadded(seconds, std::to_string(wholeSeconds));
 }

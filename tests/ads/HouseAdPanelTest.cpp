@@ -1,5 +1,7 @@
 // The house ad as the window shows it: up while a video plays, its countdown, a close button
 // that ends the video early without a reward, the banner strip and the reminder toast.
+#include <limits>
+
 #include "AdsFixture.h"
 #include "ads/InterstitialAds.h"
 #include "ads/SharedVideoOffers.h"
@@ -55,6 +57,23 @@ TEST_F(Panel, CountsDownToTheRewardAndClosesOnlyWhenAsked) {
     EXPECT_TRUE(engine->ui->tap(*closeButton()));
     frames(30);
     EXPECT_EQ(prefs().getInt(kMoneyKey), 1000);
+}
+
+TEST_F(Panel, AnAdLongerThanTheIntRangeCountsFromTheLargestWholeNumber) {
+    auto* offer = make<game::odulluoyun>("Offer");
+    frames(4);
+    ASSERT_TRUE(ads().rewardedVideo().isLoaded());
+    for (double seconds : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        ads().setShowSeconds(seconds);
+        call(*offer, "ac");
+        frames(1);
+        ASSERT_TRUE(panel.fullScreen()->activeSelf());
+        EXPECT_EQ(panel.countdown()->text, "Reward in 2147483647 s  (closing now gives no reward)");
+        EXPECT_TRUE(engine->ui->tap(*closeButton()));
+        frames(4);
+        ASSERT_TRUE(ads().rewardedVideo().isLoaded());
+    }
 }
 
 TEST_F(Panel, BannerStripAndReminderToast) {

@@ -1,6 +1,8 @@
 // Level selection, the pause menu and the results panel's actions: locks, best times and
 // star marks, the confirmation, pause only after the fade-in, and what each results button
 // stores and loads.
+#include <limits>
+
 #include "MenusFixture.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
@@ -223,6 +225,20 @@ TEST_F(SuccessTest, ContinueRaisesTheLevelIndexWhateverItWasAndReloads) {
     EXPECT_EQ(prefs.getInt("harita3TruckLevelID"), 1);
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 11);
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), 1);
+}
+
+TEST_F(SuccessTest, ContinueHoldsALevelIndexAtTheTopOfTheRange) {
+    open("harita1");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs.setInt(host::keys::kTruckLevelID, kMax);
+    prefs.setInt(host::keys::kTruckLevelIDmap2, kMax);
+    make();
+    call(*success, "Continue");
+    call(*success, "Continuemap2");
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), kMax);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), kMax);
+    frames(1);
+    EXPECT_TRUE(world.find("Levels/Level10")->activeSelf()) << "the map's last level";
 }
 
 TEST_F(SuccessTest, EachActionLoadsItsScene) {

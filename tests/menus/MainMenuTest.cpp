@@ -1,5 +1,7 @@
 // The main menu's utility actions, the map choice, the tutorial pages and the tag-found
 // switches: what each button shows, stores and loads.
+#include <limits>
+
 #include "MenusFixture.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
@@ -28,6 +30,13 @@ TEST_F(MainMenuTest, BackKeyTogglesTheQuitPanelAndTheDeveloperKeyAddsCoins) {
     tapKey(host::KeyCode::E);
     tapKey(host::KeyCode::E);
     EXPECT_EQ(prefs.getInt(host::keys::kCoins), 1000 + 2 * game::MainUtility::kDeveloperCoins);
+}
+
+TEST_F(MainMenuTest, TheDeveloperKeyHoldsTheCoinsAtTheTopOfTheRange) {
+    panel("Menu")->add<game::MainUtility>();
+    prefs.setInt(host::keys::kCoins, std::numeric_limits<int>::max() - 1);
+    tapKey(host::KeyCode::E);
+    EXPECT_EQ(prefs.getInt(host::keys::kCoins), std::numeric_limits<int>::max());
 }
 
 TEST_F(MainMenuTest, QualityPresetsOfTheMenuAndOfTheResultsPanelDiffer) {

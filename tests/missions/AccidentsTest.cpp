@@ -2,6 +2,7 @@
 // course obstacles, the wallet at the fuel station, the indicators, the notices and the totals.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -322,6 +323,28 @@ TEST_F(AccidentFixture, RepairResetsTheCountButNotTheAllTimeTotal) {
     ram(cars[2]);
     EXPECT_TRUE(failed());
     EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), 8);
+}
+
+TEST_F(AccidentFixture, CountersAtTheTopOfTheRangeHoldThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs.setInt(keys::kTotalCollisions, kMax);
+    prefs.setInt(keys::kTotalFailed, kMax);
+    pm->CollisionCount = 4;
+    ram(obstacles[0]);
+    EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), kMax);
+    ram(cars[0]);
+    EXPECT_TRUE(failed());
+    EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), kMax);
+    EXPECT_EQ(prefs.getInt(keys::kTotalFailed), kMax);
+}
+
+TEST_F(AccidentFixture, ACountSetAtTheTopOfTheRangeHoldsThere) {
+    // Set by the scene: the level fails at the next hit, still counting the most there can be.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    pm->CollisionCount = kMax;
+    ram(obstacles[0]);
+    EXPECT_EQ(counter->text, std::to_string(kMax));
+    EXPECT_TRUE(failed());
 }
 
 // ---- what the player sees and hears ----

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/PrefKeys.h"
@@ -368,12 +370,72 @@ TEST_P(ClockText, PadsMinutesAndWholeSeconds) {
     EXPECT_EQ(pm->ReadCurrentTIme(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClockText,
-                         ::testing::Values(ClockTextCase{3, 7.4f, "03:07"}, ClockTextCase{0, 59, "00:59"},
-                                           ClockTextCase{0, 0.5f, "00:00"}, ClockTextCase{9, 10, "09:10"},
-                                           ClockTextCase{10, 9.99f, "10:09"},
-                                           ClockTextCase{12, 30.9f, "12:30"},
-                                           ClockTextCase{1.5f, 5, "01.5:05"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockText,
+    ::testing::Values(ClockTextCase{3, 7.4f, "03:07"}, ClockTextCase{0, 59, "00:59"},
+                      ClockTextCase{0, 0.5f, "00:00"}, ClockTextCase{9, 10, "09:10"},
+                      ClockTextCase{10, 9.99f, "10:09"}, ClockTextCase{12, 30.9f, "12:30"},
+                      ClockTextCase{1.5f, 5, "01.5:05"},
+                      // However large the seconds grow, the text holds
+                      // the largest whole number.
+                      ClockTextCase{0, std::numeric_limits<float>::max(), "00:2147483647"},
+                      ClockTextCase{0, std::numeric_limits<float>::infinity(), "00:2147483647"}));
+
+// Counters of a store played for years (or edited) that stand at an end of the int range: a
+// finish holds them there instead of wrapping round to the other end.
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+struct CounterCase {
+    const char* what;
+    std::vector<std::pair<const char*, int>> stored;
+    int reward;  // of a finish without accidents
+    std::vector<std::pair<std::string, int>> after;
+};
+
+class Counters : public LevelFixture, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(Counters, AFinishHoldsThemAtTheEndsOfTheRange) {
+    const CounterCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    for (const auto& [key, value] : c.stored) prefs.setInt(key, value);
+    pm->CollisionScore0 = c.reward;
+    frames(1);
+    parkAndWait();
+    ASSERT_TRUE(pm->FinisheD);
+    for (const auto& [key, value] : c.after) EXPECT_EQ(prefs.getInt(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Counters,
+    ::testing::Values(
+        CounterCase{"rewards and finishes at the top",
+                    {{keys::kCoins, kMax}, {keys::kLevelXP, kMax - 2}, {keys::kTotalPassed, kMax}},
+                    5,
+                    {{keys::kCoins, kMax}, {keys::kLevelXP, kMax}, {keys::kTotalPassed, kMax}}},
+        CounterCase{"a negative reward at the bottom",
+                    {{keys::kCoins, kMin}, {keys::kLevelXP, kMin + 1}},
+                    -5,
+                    {{keys::kCoins, kMin}, {keys::kLevelXP, kMin}}},
+        CounterCase{
+            "the newest open level just below the top",
+            {{keys::kTruckLevelID, kMax - 1}, {keys::kTruckLevelNum, kMax}, {keys::kPassedLevels, kMax}},
+            5,
+            {{keys::kTruckLevelNum, kMax}, {keys::kPassedLevels, kMax}, {"Star2147483646", 5}}},
+        // Wrapped, the level after the last would be the lowest open count and open a level.
+        CounterCase{"the level index at the top opens nothing",
+                    {{keys::kTruckLevelID, kMax}, {keys::kTruckLevelNum, kMin}, {keys::kPassedLevels, 3}},
+                    5,
+                    {{keys::kTruckLevelNum, kMin}, {keys::kPassedLevels, 3}, {"Star2147483647", 5}}}));
+
+TEST_F(LevelClock, ATimeOutHoldsTheFailureCountAtTheTop) {
+    prefs.setInt(keys::kTotalFailed, kMax);
+    pm->timeLimit = true;
+    pm->seconds = 0.01f;
+    frames(2);
+    EXPECT_FALSE(pm->enabled());
+    EXPECT_EQ(prefs.getInt(keys::kTotalFailed), kMax);
+}
 
 // Accident indicators, called by name as the collision components and buttons do.
 struct IndicatorCase {

@@ -1,9 +1,11 @@
 #include "host/notifications/LocalNotifications.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
+#include "host/Math.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
 
@@ -13,6 +15,19 @@ namespace {
 
 using nlohmann::json;
 constexpr int kVersion = 1;
+
+// A number of the document held to the int range, so a reminder written by hand or by another
+// build keeps loading instead of wrapping round (or worse, for a float).
+int intHeld(const json& v) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax) ? kMax : v.get<int>();
+    if (v.is_number_integer())
+        return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), kMin, kMax));
+    if (v.is_number_float()) return saturatedInt(v.get<double>());
+    throw std::runtime_error("not a number: " + v.dump());
+}
 
 }  // namespace
 
@@ -51,7 +66,14 @@ bool LocalNotifications::open(std::unique_ptr<StoreBackend> backend) {
 int LocalNotifications::schedule(const NotificationRequest& request) {
     ScheduledNotification n;
     n.request = request;
-    n.dueUtc = utcNow() + std::max<std::int64_t>(request.Delay, 0);
+    // The longest delay kept is what the game can ask for (seconds in an int): far beyond it
+    // the due time would not fit.
+    constexpr std::int64_t kLongest = std::numeric_limits<int>::max();
+    if (request.Delay > kLongest)
+        log("reminders: a delay of " + std::to_string(request.Delay) +
+            " s is longer than can be kept: kept as " + std::to_string(kLongest) + " s");
+    n.request.Delay = std::clamp<std::int64_t>(request.Delay, std::numeric_limits<int>::min(), kLongest);
+    n.dueUtc = utcNow() + std::max<std::int64_t>(n.request.Delay, 0);
     scheduled_.push_back(std::move(n));
     save();
     return request.Id;
@@ -126,8 +148,8 @@ bool LocalNotifications::fromDocument(const std::string& doc, std::vector<Schedu
         try {
             ScheduledNotification n;
             NotificationRequest& r = n.request;
-            r.Id = item.at("id").get<int>();
-            r.Delay = item.at("delay").get<std::int64_t>();
+            r.Id = intHeld(item.at("id"));
+            r.Delay = intHeld(item.at("delay"));
             r.Title = item.at("title").get<std::string>();
             r.Message = item.at("message").get<std::string>();
             r.Ticker = item.value("ticker", std::string());

@@ -1,11 +1,13 @@
 #include "host/scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -856,8 +858,49 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostrea
     return session.outcome;
 }
 
-int ScenarioRunner::runAll(const std::vector<std::string>& files, std::ostream& out, const std::string& report) {
+namespace {
+
+// The scripts to run for what the command line names: a file as it is, a folder as the ".txt"
+// files in it and in its folders, in byte order of their paths. A folder without scripts, or
+// one that cannot be read, is an error of its own: a run must never pass for want of scripts.
+std::vector<std::string> scriptsOf(const std::vector<std::string>& given, std::ostream& out, int& errors) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const std::string& g : given) {
+        std::error_code ec;
+        if (!fs::is_directory(g, ec)) {
+            files.push_back(g);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (fs::recursive_directory_iterator it(g, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->path().extension() == ".txt" && it->is_regular_file(kind))
+                found.push_back(it->path().string());
+        }
+        if (ec) {
+            out << g << ": error: cannot read the folder: " << ec.message() << "\n";
+            ++errors;
+        } else if (found.empty()) {
+            out << g << ": error: no scenario scripts (.txt files) in the folder\n";
+            ++errors;
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+}  // namespace
+
+int ScenarioRunner::runAll(const std::vector<std::string>& given, std::ostream& out,
+                           const std::string& report) {
     Outcome total;
+    const std::vector<std::string> files = scriptsOf(given, out, total.errors);
+    if (files.empty() && total.errors == 0) {
+        out << "error: no scenario scripts to run\n";
+        ++total.errors;
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string path = report;
         if (!report.empty() && files.size() > 1) path = report + "." + std::to_string(i + 1);

@@ -29,7 +29,9 @@ public:
 
     // Runs one script; `report` (if not empty) receives the JSON report of the final state.
     Outcome run(const std::string& file, std::ostream& out, const std::string& report = {});
-    // Runs every script, prints the closing line; the exit code for the command line.
+    // Runs every script, prints the closing line; the exit code for the command line. A folder
+    // stands for the ".txt" scripts in it and below it, in order of their paths; a folder
+    // without scripts, and a run of no scripts at all, are errors.
     int runAll(const std::vector<std::string>& files, std::ostream& out, const std::string& report = {});
 
 private:

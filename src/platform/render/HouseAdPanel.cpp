@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/Engine.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/ads/AdService.h"
 #include "host/notifications/LocalNotifications.h"
@@ -142,7 +143,7 @@ void HouseAdPanel::beginFrame(host::World& world) {
         holdingTime_ = false;
     }
     if (ad) {
-        const int left = static_cast<int>(std::ceil(ads.secondsLeft(*ad, now)));
+        const int left = host::saturatedInt(std::ceil(ads.secondsLeft(*ad, now)));
         if (!ad->isRewarded())
             countdown_->text =
                 left > 0 ? "The game goes on in " + std::to_string(left) + " s" : "Close to go on";

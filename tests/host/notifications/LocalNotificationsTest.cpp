@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,54 @@ TEST_F(Reminders, DamagedDocumentIsSetAsideAndTheListStartsEmpty) {
         s->schedule(reminder(1, 5));
         EXPECT_EQ(start()->scheduled().size(), 1u) << "a fresh list is kept again";
     }
+}
+
+TEST_F(Reminders, IdsAndDelaysBeyondTheIntRangeKeepLoadingHeldAtItsEnds) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* id;
+        const char* delay;
+        int wantId;
+        std::int64_t wantDelay;
+    } cases[] = {
+        {"5000000000", "5", kMax, 5},
+        {"-5000000000", "-5", kMin, -5},
+        {"18446744073709551615", "18446744073709551615", kMax, kMax},
+        {"1e20", "1e30", kMax, kMax},
+        {"-1e20", "-1e300", kMin, kMin},
+        {"7", "9223372036854775807", 7, kMax},
+        {"2147483647", "-9223372036854775808", kMax, kMin},
+    };
+    for (const auto& c : cases) {
+        const std::string doc = std::string(R"({"version":1,"scheduled":[{"id":)") + c.id + R"(,"delay":)" +
+                                c.delay + R"(,"title":"t","message":"m","due":"2026-12-24T10:00:30Z"}]})";
+        SCOPED_TRACE(doc);
+        file->document = doc;
+        file->setAsideDocuments.clear();
+        auto s = start();
+        EXPECT_TRUE(file->setAsideDocuments.empty());
+        ASSERT_EQ(s->scheduled().size(), 1u);
+        EXPECT_EQ(s->scheduled()[0].request.Id, c.wantId);
+        EXPECT_EQ(s->scheduled()[0].request.Delay, c.wantDelay);
+        clock.advance(30);
+        EXPECT_EQ(s->deliverDue(), 1) << "still due when the document says";
+        clock.advance(-30);
+    }
+}
+
+TEST_F(Reminders, ADelayBeyondTheIntRangeIsKeptAsTheLongestOneWithALogLine) {
+    auto s = start();
+    for (std::int64_t delay : {std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::max()}) {
+        Log::instance().clear();
+        s->schedule(reminder(1, delay));
+        EXPECT_EQ(s->scheduled().back().request.Delay, std::numeric_limits<int>::max());
+        EXPECT_EQ(s->scheduled().back().dueUtc, s->utcNow() + std::numeric_limits<int>::max());
+        EXPECT_TRUE(Log::instance().contains("reminders: a delay of " + std::to_string(delay) +
+                                             " s is longer than can be kept: kept as 2147483647 s"));
+    }
+    s->schedule(reminder(2, std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(s->scheduled().back().dueUtc, s->utcNow()) << "a delay below 0 counts as 0";
 }
 
 TEST(RemindersFile, KeptBesideTheStoreInAFileOfItsOwn) {
