@@ -12,12 +12,12 @@ Building blocks, each a plain dict or list ready for json:
   mesh(name, kind, material, pos, scale, rot, comps=, children=, shadows=) an object drawn
                                           by one MeshRenderer of "mesh:KIND" in "material:MAT"
   renderer(kind, material, shadows=)      that MeshRenderer component alone
-  material(name), clip(name), template(name)   asset texts: "material:NAME" and so on
+  material(name)                          the asset text "material:NAME"
   rect(anchor, size, pos)                 the "rect" of a UI object
   bind(target, operation, argument)       one event binding of a button or control
   scene(objects, templates)               a scene file's content
-Vectors are lists or tuples; None leaves a key out, so the game's default holds. Components are dicts {"type": CLASS, ...}
-with the game's field names.
+Vectors are lists or tuples; None leaves a key out, so the game's default holds. Components
+are dicts {"type": CLASS, FIELD: VALUE...} with the game's field names.
 
 Reading and writing:
   read(path)            a hand-written file under scenes/ (a generator builds on hand-written
@@ -28,6 +28,8 @@ Reading and writing:
                         first, positions, rotations and scales rounded to `digits` decimals,
                         a list of numbers or short texts on one line
   arguments()           the command line without --out DIR (every generator takes it)
+A generator writes the same bytes on every run (seed whatever it draws at random): the check
+compares files byte for byte.
 """
 import json
 import os
@@ -92,14 +94,6 @@ def mesh(name, kind, mat, pos=None, scale=None, rot=None, comps=(), children=(),
 
 def material(name):
     return "material:" + name
-
-
-def clip(name):
-    return "clip:" + name
-
-
-def template(name):
-    return "template:" + name
 
 
 def rect(anchor, size, pos=(0, 0)):
@@ -179,7 +173,7 @@ def arguments():
     return args
 
 
-def out_folder():
+def _out_folder():
     args = sys.argv[1:]
     if "--out" in args:
         k = args.index("--out")
@@ -192,7 +186,7 @@ def out_folder():
 def write(path, doc, digits=None):
     """Writes scenes/PATH (below --out DIR if given) with "generated" first; `digits` rounds
     every object's position, rotation and scale to that many decimals."""
-    full = os.path.join(out_folder(), path)
+    full = os.path.join(_out_folder(), path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     marked = {"generated": _tool()}
     marked.update((k, v) for k, v in doc.items() if k != "generated")
