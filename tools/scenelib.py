@@ -161,11 +161,13 @@ def retarget(tpl, where):
 
 # ---- writing ----
 
-def arguments():
-    """sys.argv[1:] without "--out DIR"."""
+def arguments(usage=""):
+    """sys.argv[1:] without "--out DIR"; -h prints the generator's docstring (`usage` names
+    what else it takes)."""
     args = sys.argv[1:]
     if "-h" in args or "--help" in args:
-        print("usage: %s [--out DIR]\n\n%s" % (_tool(), sys.modules["__main__"].__doc__ or ""))
+        print("usage: %s %s[--out DIR]\n\n%s" % (_tool(), usage + " " if usage else "",
+                                                 sys.modules["__main__"].__doc__ or ""))
         sys.exit(0)
     if "--out" in args:
         k = args.index("--out")
