@@ -196,6 +196,8 @@ public:
                 }
                 if (m.key == "objects") objects = &m;
                 if (m.key == "templates") indexSceneTemplates(doc, m);
+            } else if (m.key == "generated") {
+                generatedKey(doc, m);
             } else {
                 reportAtKey(doc, m, {}, "unknown scene key \"" + m.key + "\"");
             }
@@ -249,6 +251,15 @@ private:
     }
     void report(const JsonNode& n, const Context& ctx, const std::string& reason) {
         report(*ctx.doc, n, ctx, reason);
+    }
+
+    // The tool that wrote a file says so at its top; the file loads as if it did not.
+    void generatedKey(const Document& doc, const JsonNode& m) {
+        if (m.type != JsonNode::Type::String)
+            report(doc, m, {}, "\"generated\" must name the tool that writes the file, got " + m.shortText());
+    }
+    bool isGeneratedKey(const Task& task, const JsonNode& m) const {
+        return m.key == "generated" && task.node == &task.doc->root;
     }
 
     // ---- templates ----
@@ -478,6 +489,10 @@ private:
         }
         for (const JsonNode& m : n.items) {
             if (m.key == "name" || m.key == "children" || m.key == "components" || m.key == "rect") continue;
+            if (isGeneratedKey(task, m)) {
+                generatedKey(*task.doc, m);
+                continue;
+            }
             if (m.key == "template" || m.key == "overrides") {
                 if (m.key == "overrides" && !n.member("template"))
                     reportAtKey(*task.doc, m, ctx, "\"overrides\" belongs to a template copy");
@@ -538,6 +553,10 @@ private:
         // Outside the copy the copy's own keys resolve in the scene around it.
         for (const JsonNode& m : entry.items) {
             if (m.key == "template") continue;
+            if (isGeneratedKey(task, m)) {
+                generatedKey(*task.doc, m);
+                continue;
+            }
             if (m.key == "name") {
                 if (m.type != JsonNode::Type::String)
                     report(m, ctx, "\"name\" must be a text, got " + m.shortText());
