@@ -8,6 +8,7 @@
 #include "host/Input.h"
 #include "menus/UpgradeSystem.h"
 #include "menus/VehicleSelect.h"
+#include "missions/FirstRun.h"
 
 namespace garagetest {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 class GarageWalletTest : public GarageFixture {
 protected:
     void build(int money) {
+        // A game already started: the stand would seed an empty store and reset the reward total.
+        game::seedFirstRun(prefs());
         prefs().setInt(host::keys::kCoins, 100000);
         tMoney = wallet(money);
         tShop = shop({0, 100, 250, 400, 1000});

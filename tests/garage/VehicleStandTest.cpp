@@ -58,7 +58,10 @@ TEST_F(VehicleStandTest, AFreshInstallShowsVehicleZeroOwnedAndVehicleOneLockedWi
     game::VehicleSelect* s = stand(500);
     EXPECT_EQ(prefs().getInt("Truck0"), 3);
     EXPECT_EQ(prefs().getInt("FirstRun"), 3);
-    EXPECT_FALSE(prefs().hasKey("Coins"));  // only the minimal seeding
+    // The whole first-run seeding, as the entry menu would have done it.
+    EXPECT_EQ(prefs().getInt("Coins"), 1000);
+    EXPECT_EQ(prefs().getInt("TruckLevelNum"), 1);
+    EXPECT_EQ(prefs().getInt("2Exhaust0"), 3);
     EXPECT_EQ(onShow(), 0);
     EXPECT_EQ(world().findWithTag("Player")->position(), host::Vec3(4, 0, 2));
     EXPECT_FALSE(s->Lock->activeSelf());

@@ -88,17 +88,25 @@ TEST_F(MainMenuTest, OpenURLTakesAnAddressOrTheNameOfAStorePageInTheSettings) {
     EXPECT_EQ(engine->services.application.openedUrls(), opened);
 }
 
-TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageUnseeded) {
+TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageOnTheStoreOfAFirstStart) {
+    // A first start on a second engine: the entry menu, then the garage.
+    auto first = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+    for (const char* scene : {"giris", "Garage"}) {
+        ASSERT_TRUE(first->scenes->loadScene(scene));
+        for (int i = 0; i < 3; ++i) first->frame(kDt);
+    }
+
+    // A game under way, deleted from the entry menu, which opens the garage.
     open("giris");
-    EXPECT_EQ(prefs.getInt(host::keys::kFirstRun), 3);
+    prefs.setInt(host::keys::kCoins, 77000);
+    prefs.setInt(host::keys::kTruckLevelNum, 9);
+    prefs.setInt(host::keys::partOwned(0, host::keys::PartKind::Exhaust, 4), 3);
     auto* del = panel("Delete")->add<game::sil>();
     call(*del, "sils");
     frames(2);
     EXPECT_EQ(scenes.activeSceneName(), "Garage");
-    // Only the vehicle stand's minimal seeding has run: vehicle 0 and the first-run mark.
-    EXPECT_EQ(prefs.getInt(host::keys::kFirstRun), 3);
-    EXPECT_EQ(prefs.getInt(host::keys::truck(0)), 3);
-    EXPECT_FALSE(prefs.hasKey(host::keys::kCoins));
+    EXPECT_EQ(prefs.entries(), first->prefs->entries());
+    EXPECT_EQ(prefs.getInt(host::keys::kCoins), 1000);
 }
 
 TEST_F(MainMenuTest, KapatAndGereksizHideTheirObjectWhenCreated) {
