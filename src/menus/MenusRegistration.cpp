@@ -232,7 +232,9 @@ void registerVehicleStand(host::Registry& registry) {
         .op("BuyCar", &VehicleSelect::BuyCar)
         .op("buyFromShop", &VehicleSelect::buyFromShop)
         .op("OpenCustomizeMenu", &VehicleSelect::OpenCustomizeMenu)
-        .op("GoToCustomize", &VehicleSelect::GoToCustomize);
+        .op("GoToCustomize", &VehicleSelect::GoToCustomize)
+        .op("SelectCarShow", &VehicleSelect::SelectCarShow)
+        .op("SelectCarHide", &VehicleSelect::SelectCarHide);
 
     registry.add<UpgradeSystem>()
         .field("tEngine", &UpgradeSystem::tEngine)

@@ -157,4 +157,16 @@ void VehicleSelect::GoToCustomize(host::Object* target) {
     if (owned(ID) && target) target->setActive(false);
 }
 
+void VehicleSelect::SelectCarShow(host::Object* target) {
+    if (!owned(ID)) return;
+    world().services().prefs().setInt(host::keys::kTruckID, ID);
+    if (target) target->setActive(true);
+}
+
+void VehicleSelect::SelectCarHide(host::Object* target) {
+    if (!owned(ID)) return;
+    world().services().prefs().setInt(host::keys::kTruckID, ID);
+    if (target) target->setActive(false);
+}
+
 }  // namespace game
