@@ -71,6 +71,9 @@ const char* kUsage =
     "read from the Avatar and Plate folders beside it. Only one process at a time changes a\n"
     "store: a second game on it runs without saving, and store commands wait for it briefly.\n"
     "-- ends the options: every word after it is a command word or a value.\n"
+    "--developer (in the window, the demo, a screenshot, scenarios or a soak) switches on the\n"
+    "developer keys and gifts (E adds money), as \"developer\": {\"keys\": true} in\n"
+    "settings/game.json does; a shipped game has them off.\n"
     "The scenes and settings are read from --data DIR, TRUCKGAME_DATA, share/truckgame beside\n"
     "the bin folder of an installed game, or the source tree of a build.\n";
 
@@ -88,6 +91,7 @@ struct Options {
     bool fullscreen = false;
     bool stats = false;
     bool help = false;
+    bool developer = false;
     std::vector<std::string> rest;
 };
 
@@ -178,6 +182,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.fullscreen = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             error = "unknown option " + a;
             return false;
@@ -207,13 +213,24 @@ std::string dataFolder(const Options& o) {
     return o.data.empty() ? defaultDataFolder() : o.data;
 }
 
+// The game's engine on the data folder, with the command line's developer switch over the
+// settings file's.
+std::unique_ptr<host::Engine> gameEngine(std::unique_ptr<host::StoreBackend> store, const std::string& data,
+                                         bool developer) {
+    auto engine = makeEngine(std::move(store), data);
+    if (developer) engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
+    return engine;
+}
+
 int scenarioCommand(const Options& o) {
     if (o.rest.size() < 2) return usageError("scenario needs at least one script file or folder");
     // The log lines are checked and reported by the runner, not echoed.
     host::Log::instance().setEcho(false);
     const std::string data = dataFolder(o);
-    host::ScenarioRunner runner(
-        [data] { return makeEngine(std::make_unique<host::MemoryStoreBackend>(), data); });
+    const bool developer = o.developer;
+    host::ScenarioRunner runner([data, developer] {
+        return gameEngine(std::make_unique<host::MemoryStoreBackend>(), data, developer);
+    });
     std::vector<std::string> files(o.rest.begin() + 1, o.rest.end());
     return runner.runAll(files, std::cout, o.report);
 }
@@ -428,7 +445,7 @@ std::unique_ptr<platform::FileStoreBackend> gameStore(const std::string& folder)
 int headlessDemo(const Options& o) {
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    auto engine = gameEngine(gameStore(folder), dataFolder(o), o.developer);
     // The demo drives the test parking level unless told otherwise.
     const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
     if (!knownScene(*engine, scene)) return 2;
@@ -447,7 +464,7 @@ int windowGame(const Options& o) {
     if (!storeFolder(o, folder, error)) return usageError(error);
     auto backend = gameStore(folder);
     const bool storeInUse = !backend->locked();
-    auto engine = makeEngine(std::move(backend), dataFolder(o));
+    auto engine = gameEngine(std::move(backend), dataFolder(o), o.developer);
     // The player's own pictures live beside the saved game, and so do the reminders.
     useLocalPictureFolders(*engine, folder);
     engine->notifications->open(remindersFile(folder));
@@ -482,9 +499,12 @@ int screenshot(const Options& o) {
     }
     // A picture never touches the player's saved game.
     if (!o.scenario.empty()) host::Log::instance().setEcho(false);
+    const bool developer = o.developer;
     return platform::takeScreenshot(
-        [data] { return makeEngine(std::make_unique<host::MemoryStoreBackend>(), data); }, shot, std::cout,
-        std::cerr);
+        [data, developer] {
+            return gameEngine(std::make_unique<host::MemoryStoreBackend>(), data, developer);
+        },
+        shot, std::cout, std::cerr);
 }
 
 // A long headless run of one scene: memory, signal beats and log errors, judged at the end.
@@ -500,7 +520,7 @@ int soakCommand(const Options& o) {
     // The largest map by default: the most traffic, pedestrians and light cycles.
     soak.scene = o.scene.empty() ? std::string("harita1") : o.scene;
     host::Log::instance().setEcho(false);
-    auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
+    auto engine = gameEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o), o.developer);
     return runSoak(*engine, soak, std::cout);
 }
 

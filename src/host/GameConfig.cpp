@@ -69,6 +69,11 @@ std::string GameConfig::text(const std::string& name, const std::string& fallbac
     return it == values_.end() ? fallback : it->second;
 }
 
+bool GameConfig::flag(const std::string& name) const {
+    auto it = values_.find(name);
+    return it != values_.end() && it->second == "true";
+}
+
 double GameConfig::number(const std::string& name, double fallback) const {
     auto it = values_.find(name);
     if (it == values_.end()) return fallback;

@@ -173,6 +173,7 @@ void Input::beginFrame(World& world) {
 }
 
 void Input::latch() {
+    keysTakenByText_ = false;
     latchKeys();
     latchTouches();
     mouseDelta_ = pendingMouseDelta_;
@@ -339,27 +340,41 @@ void Input::setScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
-bool Input::getKey(KeyCode key) const {
-    const int k = index(key);
-    return k >= 0 && held_[static_cast<std::size_t>(k)];
+int Input::gameIndex(KeyCode key) const {
+    const bool mouseButton = key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2;
+    return keysTakenByText_ && !mouseButton ? -1 : index(key);
 }
 
-bool Input::getKeyDown(KeyCode key) const {
+bool Input::keyDownForText(KeyCode key) const {
     const int k = index(key);
     return k >= 0 && down_[static_cast<std::size_t>(k)];
 }
 
+bool Input::getKey(KeyCode key) const {
+    const int k = gameIndex(key);
+    return k >= 0 && held_[static_cast<std::size_t>(k)];
+}
+
+bool Input::getKeyDown(KeyCode key) const {
+    const int k = gameIndex(key);
+    return k >= 0 && down_[static_cast<std::size_t>(k)];
+}
+
 bool Input::getKeyUp(KeyCode key) const {
-    const int k = index(key);
+    const int k = gameIndex(key);
     return k >= 0 && up_[static_cast<std::size_t>(k)];
 }
 
 bool Input::anyKey() const {
-    return std::find(held_.begin(), held_.end(), true) != held_.end();
+    for (int k = 0; k < kKeyCount; ++k)
+        if (held_[static_cast<std::size_t>(k)] && gameIndex(static_cast<KeyCode>(k)) >= 0) return true;
+    return false;
 }
 
 bool Input::anyKeyDown() const {
-    return std::find(down_.begin(), down_.end(), true) != down_.end();
+    for (int k = 0; k < kKeyCount; ++k)
+        if (down_[static_cast<std::size_t>(k)] && gameIndex(static_cast<KeyCode>(k)) >= 0) return true;
+    return false;
 }
 
 bool Input::isStandardAxis(const std::string& axis) {

@@ -164,6 +164,15 @@ public:
     // player asks for them.
     void setOnScreenControls(bool shown) { onScreenControls_ = shown; }
 
+    // While a text field takes the typing, the keyboard is its own: for that frame the
+    // game's key readers (getKey, getKeyDown, getKeyUp, anyKey, anyKeyDown and the axes the
+    // keys move) see no key but the mouse buttons. The UI sets it each frame it sends the
+    // typing to a field; every latch clears it.
+    void setKeysTakenByText(bool taken) { keysTakenByText_ = taken; }
+    bool keysTakenByText() const { return keysTakenByText_; }
+    // A key that went down this frame, whoever takes the keyboard (what the text field reads).
+    bool keyDownForText(KeyCode key) const;
+
     // --- Read by the game ----------------------------------------------------------------
     bool getKey(KeyCode key) const;
     bool getKeyDown(KeyCode key) const;
@@ -205,6 +214,8 @@ private:
     };
 
     static int index(KeyCode key);
+    // The key's index for the game's readers, -1 while the keyboard is the text field's.
+    int gameIndex(KeyCode key) const;
     void latchKeys();
     void latchTouches();
 
@@ -227,6 +238,7 @@ private:
     int screenHeight_ = 1080;
     bool cursorVisible_ = true;
     bool onScreenControls_ = true;
+    bool keysTakenByText_ = false;
     std::uint64_t latchedFrame_ = 0;
     bool everLatched_ = false;
 };

@@ -32,7 +32,8 @@ void MainUtility::update() {
     if (!input) return;
     // Escape is the device's back button.
     if (input->getKeyDown(host::KeyCode::Escape)) toggle(exitMenu);
-    if (input->getKeyDown(host::KeyCode::E)) {
+    // A developer's shortcut to mission money, not a player's.
+    if (input->getKeyDown(host::KeyCode::E) && world().services().config.developerKeys()) {
         host::PrefStore& prefs = world().services().prefs();
         prefs.setInt(host::keys::kCoins,
                      host::addSaturated(prefs.getInt(host::keys::kCoins), kDeveloperCoins));

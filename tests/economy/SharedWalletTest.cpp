@@ -22,6 +22,8 @@ namespace {
 class SharedWalletTest : public EconomyFixture {
 protected:
     void build(int stored) {
+        // The developer key and gift are among the ways money arrives here.
+        engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
         prefs().setInt(kMoneyKey, stored);
         Object* w = world().createObject("Wallet");
         w->add<host::AudioSource>()->playOnAwake = false;

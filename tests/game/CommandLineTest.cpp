@@ -218,4 +218,18 @@ TEST_F(CommandLine, ASceneThatDoesNotLoadIsReportedOnce) {
     EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << r.err;
 }
 
+TEST_F(CommandLine, DeveloperTurnsOnTheDeveloperKeysThatTheShippedSettingsLeaveOff) {
+    // The wallet of the garage and its developer gift: 10000 with the keys on, nothing without.
+    const std::string script = store_ + "/gift.txt";
+    std::ofstream(script) << "store set totalMoneyKey int 5\n"
+                             "scene Garage\n"
+                             "frames 2\n"
+                             "call GarageUI/Systems#T_Money.paraver\n"
+                             "expect store totalMoneyKey == 10005\n";
+    EXPECT_EQ(app({"scenario", script}).exit, 1);
+    const Result on = app({"--developer", "scenario", script});
+    EXPECT_EQ(on.exit, 0) << on.out;
+    EXPECT_NE(on.out.find("1 passed, 0 failed"), std::string::npos) << on.out;
+}
+
 }  // namespace

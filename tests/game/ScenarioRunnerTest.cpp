@@ -106,6 +106,8 @@ TEST(ScenarioRunner, EveryCommandTakesExactlyItsWords) {
         "clock advance 5 6",
         "move @Player 1 2 3 4 5",
         "call X.Retry 3 4",
+        "setting developer.keys true false",
+        "type abc def",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);

@@ -19,6 +19,7 @@ namespace {
 using MainMenuTest = MenusFixture;
 
 TEST_F(MainMenuTest, BackKeyTogglesTheQuitPanelAndTheDeveloperKeyAddsCoins) {
+    engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
     host::Object* quit = panel("Quit", false);
     auto* menu = panel("Menu")->add<game::MainUtility>();
     menu->exitMenu = quit;
@@ -33,6 +34,7 @@ TEST_F(MainMenuTest, BackKeyTogglesTheQuitPanelAndTheDeveloperKeyAddsCoins) {
 }
 
 TEST_F(MainMenuTest, TheDeveloperKeyHoldsTheCoinsAtTheTopOfTheRange) {
+    engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
     panel("Menu")->add<game::MainUtility>();
     prefs.setInt(host::keys::kCoins, std::numeric_limits<int>::max() - 1);
     tapKey(host::KeyCode::E);

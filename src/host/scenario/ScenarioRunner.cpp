@@ -107,9 +107,11 @@ public:
         if (cmd == "scene") return scene(w);
         if (cmd == "frame") return frameTime(w);
         if (cmd == "timescale") return timeScale(w);
+        if (cmd == "setting") return setting(w);
         if (cmd == "run") return run(w);
         if (cmd == "frames") return frames(w);
         if (cmd == "key") return key(w);
+        if (cmd == "type") return type(w);
         if (cmd == "axis") return axis(w);
         if (cmd == "touch") return touch(w);
         if (cmd == "tap") return tap(w);
@@ -387,6 +389,14 @@ private:
         engine_->world.time().setTimeScale(static_cast<float>(n));
     }
 
+    // A name of the game's settings file for the rest of the script (`setting developer.keys
+    // true`), as if the file said so.
+    void setting(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "setting NAME VALUE")) return;
+        if (w[1].text.empty()) return error("setting: the name is empty");
+        engine_->services.config.set(w[1].text, w[2].text);
+    }
+
     void run(const std::vector<ScriptWord>& w) {
         double seconds = 0;
         if (!need(w, 2, "run SECONDS")) return;
@@ -498,6 +508,13 @@ private:
         } else {
             error("key: expected down, up or press");
         }
+    }
+
+    // Characters typed for the next frame, as the platform's text events bring them: the
+    // focused text field takes them (`key press E` then `type e` is the player typing an e).
+    void type(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "type TEXT")) return;
+        engine_->input->typeText(w[1].text);
     }
 
     void axis(const std::vector<ScriptWord>& w) {
