@@ -8,6 +8,7 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/ads/AdService.h"
 #include "host/scene/SceneManager.h"
@@ -297,10 +298,29 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_steering() {
     const host::SteeringWheel* wheel = world.findFirst<host::SteeringWheel>();
     char buf[128];
     if (wheel)
-        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":%.3f}", vehicle ? vehicle->steerInput : 0.0f,
-                      wheel->angle());
+        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":%.3f}",
+                      vehicle ? vehicle->steerInput : 0.0f, wheel->angle());
     else
-        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":null}", vehicle ? vehicle->steerInput : 0.0f);
+        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":null}",
+                      vehicle ? vehicle->steerInput : 0.0f);
+    answer = buf;
+    return answer.c_str();
+}
+
+// The driven vehicle as it goes this frame: heading (degrees round the vertical, clockwise
+// seen from above), signed speed (m/s) and what it is asked (throttle -1..1, steer -1..1), as
+// JSON (with the handbrake 0..1); {} without a vehicle.
+EMSCRIPTEN_KEEPALIVE const char* truckgame_vehicle() {
+    static std::string answer;
+    answer = "{}";
+    if (!platform::theGame) return answer.c_str();
+    const host::VehicleController* v = platform::theGame->engine().world.findFirst<host::VehicleController>();
+    if (!v) return answer.c_str();
+    char buf[192];
+    std::snprintf(buf, sizeof buf,
+                  "{\"heading\":%.3f,\"speed\":%.3f,\"throttle\":%.3f,\"steer\":%.4f,\"handbrake\":%.3f}",
+                  v->object().eulerAngles().y, v->speed(), v->throttleInput, v->steerInput,
+                  v->handbrakeInput);
     answer = buf;
     return answer.c_str();
 }

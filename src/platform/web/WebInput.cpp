@@ -88,15 +88,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
     WebInput::FingerEvent what = WebInput::FingerEvent::Move;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) what = WebInput::FingerEvent::Start;
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
-        what = WebInput::FingerEvent::End;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) what = WebInput::FingerEvent::End;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) what = WebInput::FingerEvent::Cancel;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         in->finger(what, {t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY)});
     }
-    // Taken, so the browser neither scrolls, zooms nor makes mouse clicks of it.
-    return EM_TRUE;
+    // Taken, so the browser neither scrolls, zooms nor makes mouse clicks of it; a cancel
+    // cannot be taken back.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -298,10 +299,13 @@ void WebInput::finger(FingerEvent what, const Point& p) {
     if (it == fingers_.end()) return;  // went down before the game listened
     const int id = it->second;
     const bool movesMouse = mouseFingerSet_ && mouseFinger_ == p.identifier;
-    if (what == FingerEvent::End) {
+    if (what == FingerEvent::End || what == FingerEvent::Cancel) {
         fingers_.erase(it);
         if (movesMouse) mouseFingerSet_ = false;
-        input_.touchUp(id, x, y);
+        if (what == FingerEvent::End)
+            input_.touchUp(id, x, y);
+        else
+            input_.touchCancel(id);
         return;
     }
     input_.touchMove(id, x, y);

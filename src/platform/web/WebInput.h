@@ -8,7 +8,8 @@
 // - the mouse as "Mouse X" / "Mouse Y" motion, the wheel as "Mouse ScrollWheel", the left
 //   button as Mouse0 and as touch 0 so the UI can be clicked;
 // - fingers as touches 1, 2, ... (the lowest free number when a finger goes down) with their
-//   phases, the first finger down also moving the mouse axes;
+//   phases, each finger on its own (lifting one ends only that one), a finger the browser
+//   cancels ended as cancelled; the first finger down also moves the mouse axes;
 // - standard-mapped gamepads: left stick steers, right trigger is gas, left trigger brake,
 //   A the handbrake, Start and Back the back button;
 // - the on-screen driving controls shown where the browser has a touch screen (or from the
@@ -64,7 +65,7 @@ public:
         long identifier;
         float cssX, cssY;
     };
-    enum class FingerEvent { Start, Move, End };
+    enum class FingerEvent { Start, Move, End, Cancel };
     void finger(FingerEvent what, const Point& point);
 
 private:
