@@ -119,3 +119,124 @@ test("two thumbs: the gas stays held while the steering thumb lifts, slides off 
     }
   }
 });
+
+// The page's text box that stands in for the field being edited.
+async function textBox(game) {
+  return game.page.evaluate(() => {
+    const b = document.getElementById("truckgame-text");
+    if (!b) return null;
+    const r = b.getBoundingClientRect();
+    return { focused: document.activeElement === b, shown: getComputedStyle(b).display !== "none",
+      inputMode: b.getAttribute("inputmode"), value: b.value, x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+}
+
+async function field(game, objectPath) {
+  return JSON.parse(await game.page.evaluate((p) => Module.UTF8ToString(Module.ccall("truckgame_field", "number", ["string"], [p])), objectPath));
+}
+
+// Keys as a phone's keyboard sends them: the key is "Unidentified" with code 229, the text comes
+// as an insertion.
+async function softType(cdp, text) {
+  for (const ch of text) {
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Unidentified", code: "", windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+    await cdp.send("Input.insertText", { text: ch });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Unidentified", code: "", windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+  }
+}
+
+async function press(cdp, key, keyCode) {
+  await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key, code: key, windowsVirtualKeyCode: keyCode });
+  await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key, code: key, windowsVirtualKeyCode: keyCode });
+}
+
+test("the phone's keyboard types into the profile form through a box over the tapped field", async () => {
+  const context = await openIncognito();
+  try {
+    const game = await Game.open(context, url);
+    const cdp = await context.newCDPSession(game.page);
+    await game.waitShown("Canvas/Profile", 5000);
+    const NAME = "Canvas/Profile/Name", AGE = "Canvas/Profile/Age";
+    assert.ok(!(await textBox(game)).shown, "the text box is there before any field is tapped");
+
+    // A tap on the name: the box lies over the field with the keyboard's focus.
+    await game.tap(NAME);
+    let box = await textBox(game);
+    const r = await game.rect(NAME);
+    assert.ok(box.focused && box.shown, "tapping the name field gave no text element the focus, so no keyboard");
+    for (const k of ["x", "y", "width", "height"])
+      assert.ok(Math.abs(box[k] - r[k]) < 1.5, `the box is not over the name field: ${k} ${box[k]} against ${r[k]}`);
+    assert.strictEqual(box.inputMode, "text");
+    await game.waitFor("the name field to take the typing", async () => (await field(game, NAME)).focused, 15000);
+
+    const mirrored = async (path, text, caret, what) => {
+      await game.waitFor(`${what}: "${text}"`, async () => {
+        const f = await field(game, path);
+        return f.text === text && f.caret === caret;
+      }, 15000).catch(async (e) => {
+        throw new Error(`${e.message}; the field holds ${JSON.stringify(await field(game, path))}, the box ${JSON.stringify(await textBox(game))}`);
+      });
+    };
+    await cdp.send("Input.insertText", { text: "Ada" });
+    await mirrored(NAME, "Ada", 3, "inserted text");
+    await softType(cdp, " Lo");
+    await mirrored(NAME, "Ada Lo", 6, "text typed with 229 keys");
+    // A word composed: shown in the field while composing, kept once committed.
+    await cdp.send("Input.imeSetComposition", { text: "ka", selectionStart: 2, selectionEnd: 2 });
+    await mirrored(NAME, "Ada Loka", 8, "the word being composed");
+    await cdp.send("Input.insertText", { text: "か" });
+    await mirrored(NAME, "Ada Loか", 7, "the composed word");
+    // The caret moved in the box moves in the field; typing goes in there, deleting takes one.
+    await press(cdp, "ArrowLeft", 37);
+    await press(cdp, "ArrowLeft", 37);
+    await mirrored(NAME, "Ada Loか", 5, "the caret moved back two");
+    await softType(cdp, "x");
+    await mirrored(NAME, "Ada Lxoか", 6, "a letter typed at the caret");
+    await press(cdp, "Backspace", 8);
+    await mirrored(NAME, "Ada Loか", 5, "one letter deleted");
+
+    // The keyboard hidden: the edit ends, the text stays.
+    await game.page.evaluate(() => document.activeElement.blur());
+    await game.waitFor("the edit to end with the keyboard", async () => !(await field(game, NAME)).focused, 15000);
+    assert.strictEqual((await field(game, NAME)).text, "Ada Loか");
+    await game.waitFor("the box to go", async () => !(await textBox(game)).shown, 15000);
+
+    // The age takes digits: the phone shows its number keys, and the box holds what the field kept.
+    await game.tap(AGE);
+    box = await textBox(game);
+    assert.ok(box.focused, "tapping the age field opened no keyboard");
+    assert.strictEqual(box.inputMode, "numeric", "the age field does not ask for the number keys");
+    const before = (await field(game, AGE)).text;
+    await mirrored(AGE, before, before.length, "the age field taking the typing");
+    for (let i = 0; i < before.length; ++i) await press(cdp, "Backspace", 8);
+    await softType(cdp, "3a5");
+    await mirrored(AGE, "35", 2, "digits only");
+    await game.waitFor("the box to hold what the field kept", async () => (await textBox(game)).value === "35", 15000);
+
+    // Enter ends the edit, and the keyboard goes.
+    await press(cdp, "Enter", 13);
+    await game.waitFor("Enter to end the edit", async () => !(await field(game, AGE)).focused, 15000);
+    assert.ok(!(await textBox(game)).focused, "the box kept the keyboard after Enter");
+
+    // Where hiding the keyboard leaves the box focused, the page growing back ends the edit.
+    await game.tap(NAME);
+    await game.waitFor("the name field to take the typing again", async () => (await field(game, NAME)).focused, 15000);
+    await game.page.setViewportSize({ width: 915, height: 190 });
+    await game.waitGameSeconds(0.1);
+    assert.ok((await field(game, NAME)).focused, "the keyboard coming up ended the edit");
+    await game.page.setViewportSize({ width: 915, height: 412 });
+    await game.waitFor("the keyboard going away to end the edit", async () => !(await field(game, NAME)).focused, 15000);
+
+    await game.screenshot(path.join(SHOTS, "typed-profile.png"));
+    await game.tap("Canvas/Profile/Submit");
+    await game.waitScene("Garage");
+    assert.strictEqual(await game.storeInt("PlayerAge"), 35, "the age typed with the phone's keyboard was not stored");
+    await game.waitFor("the name in the browser's storage", async () => {
+      const e = await game.storedEntries();
+      return e && e.PlayerName && e.PlayerName.string === "Ada Loか";
+    }, 15000);
+    noErrors(game, "typing with the phone's keyboard");
+  } finally {
+    await context.close();
+  }
+});

@@ -13,13 +13,16 @@
 #include "host/ads/AdService.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/InputField.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/UiSystem.h"
 #include "host/vehicle/SteeringWheel.h"
 #include "host/vehicle/VehicleController.h"
 #include "platform/render/HouseAdPanel.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebInput.h"
+#include "platform/web/WebTextEntry.h"
 
 // clang-format off
 EM_JS(void, truckgame_page_ready, (int width, int height), {
@@ -68,6 +71,9 @@ public:
         renderer_->setOutput(0, width_, height_);
         renderer_->attach(*engine_);
         input_ = std::make_unique<WebInput>(*engine_->input, options_.canvas);
+        text_ = std::make_unique<WebTextEntry>(*engine_->ui);
+        text_->setCssScale(cssScale_);
+        input_->setTextEntry(text_.get());
         const std::string& scene = options_.scene;
         const bool ok =
             isSceneFile(scene) ? engine_->scenes->loadSceneFile(scene) : engine_->scenes->loadScene(scene);
@@ -98,10 +104,13 @@ public:
         last_ = now;
         resize();
         input_->update(cssScale_, engine_->prefs->getInt(host::keys::kControll));
+        text_->setCssScale(cssScale_);
+        text_->takeEdits();
         renderer_->setOutput(0, width_, height_);
         applyScreenSize(engine_->world, width_, height_);
         renderer_->setFrameTime(static_cast<float>(measured));
         engine_->frame(webFrameTime(measured), static_cast<float>(std::min(measured, 1.0)));
+        text_->follow();
         audio_.update();
         ++frames_;
         if (frames_ == 1) truckgame_page_ready(width_, height_);
@@ -173,6 +182,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    std::unique_ptr<WebTextEntry> text_;
     std::unique_ptr<HouseAdPanel> adPanel_;
     WebAudioOutput audio_;
     int width_ = 0, height_ = 0;
@@ -263,6 +273,21 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_ui_rect(const char* path) {
                   o->activeInHierarchy() ? "true" : "false", topLeft.x / s, topLeft.y / s,
                   (bottomRight.x - topLeft.x) / s, (bottomRight.y - topLeft.y) / s);
     answer = buf;
+    return answer.c_str();
+}
+
+// An input field of the UI as the game holds it: {"found":true,"text":..,"caret":..,"focused":..}
+// (the caret in characters).
+EMSCRIPTEN_KEEPALIVE const char* truckgame_field(const char* path) {
+    static std::string answer;
+    answer = "{\"found\":false}";
+    if (!platform::theGame || !path) return answer.c_str();
+    host::Object* o = platform::theGame->engine().world.find(path);
+    const host::InputField* f = o ? o->get<host::InputField>() : nullptr;
+    if (!f) return answer.c_str();
+    answer = "{\"found\":true,\"text\":" + platform::jsonText(f->text()) +
+             ",\"caret\":" + std::to_string(f->caret()) +
+             ",\"focused\":" + (f->isFocused() ? "true" : "false") + "}";
     return answer.c_str();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/input/PadInput.h"
 #include "platform/input/PointerInput.h"
+#include "platform/web/WebTextEntry.h"
 
 // clang-format off
 EM_JS(int, truckgame_has_touch_screen, (), {
@@ -220,6 +221,7 @@ void WebInput::letGo() {
     input_.releaseAllKeys();
     input_.cancelAllTouches();
     fingers_.clear();
+    fingerFrom_.clear();
     mouseFingerSet_ = false;
     holdFromPad(input_, "Horizontal", 0, holdingSteer_);
     holdFromPad(input_, "Vertical", 0, holdingPedals_);
@@ -229,6 +231,12 @@ void WebInput::letGo() {
 
 bool WebInput::key(bool down, const char* code, const char* typed, bool ctrl, bool repeat) {
     const KeyCode k = keyFromCode(code ? code : "");
+    if (text_ && text_->typing()) {
+        // The box edits the field: a key here too would type or delete twice. A key held from
+        // before still comes up.
+        if (!down && k != KeyCode::None) input_.releaseKey(k);
+        return EM_FALSE;
+    }
     // One printable character (any script) is typed text; names such as "Enter" are not.
     if (down && typed && !ctrl) {
         const std::size_t n = std::strlen(typed);
@@ -265,7 +273,10 @@ bool WebInput::mouseButton(bool down, int button, float cssX, float cssY) {
         default:
             return EM_FALSE;
     }
-    platform::mouseButton(input_, key, down, cssX * scale_, cssY * scale_);
+    const host::Vec3 at(cssX * scale_, cssY * scale_, 0);
+    platform::mouseButton(input_, key, down, at.x, at.y);
+    if (key == KeyCode::Mouse0 && down) mouseFrom_ = at;
+    if (key == KeyCode::Mouse0 && !down && text_) text_->tapped(mouseFrom_, at);
     return EM_TRUE;
 }
 
@@ -287,6 +298,7 @@ void WebInput::finger(FingerEvent what, const Point& p) {
         if (it != fingers_.end()) return;
         const int id = freeTouchNumber(fingers_);
         fingers_.emplace(p.identifier, id);
+        fingerFrom_[p.identifier] = host::Vec3(x, y, 0);
         if (!mouseFingerSet_) {
             mouseFingerSet_ = true;
             mouseFinger_ = p.identifier;
@@ -301,11 +313,15 @@ void WebInput::finger(FingerEvent what, const Point& p) {
     const bool movesMouse = mouseFingerSet_ && mouseFinger_ == p.identifier;
     if (what == FingerEvent::End || what == FingerEvent::Cancel) {
         fingers_.erase(it);
+        const host::Vec3 from = fingerFrom_[p.identifier];
+        fingerFrom_.erase(p.identifier);
         if (movesMouse) mouseFingerSet_ = false;
-        if (what == FingerEvent::End)
+        if (what == FingerEvent::End) {
             input_.touchUp(id, x, y);
-        else
+            if (text_) text_->tapped(from, host::Vec3(x, y, 0));
+        } else {
             input_.touchCancel(id);
+        }
         return;
     }
     input_.touchMove(id, x, y);
