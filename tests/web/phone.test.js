@@ -240,3 +240,68 @@ test("the phone's keyboard types into the profile form through a box over the ta
     await context.close();
   }
 });
+
+test("the turn-your-phone hint and a hidden page stop the game's clock and its sound; play goes on where it stopped", async () => {
+  const context = await openWithControls(0);
+  try {
+    const game = await Game.open(context, url, LEVEL);
+    await game.waitShown("Canvas/Controls/Gas", 10000);
+    const sound = () => game.page.evaluate(() => ({ state: Module.truckgameAudio.context.state, frames: Module.truckgameAudio.framesPlayed }));
+    const frames = (n) => game.page.evaluate((n) => new Promise((done) => {
+      const next = () => (n-- > 0 ? requestAnimationFrame(next) : done());
+      next();
+    }), n);
+    // The gas for a second, then let go: the truck rolls on, slowing.
+    await game.fingers("touchStart", [{ id: 1, objectPath: "Canvas/Controls/Gas" }]);
+    await game.waitFor("the sound to start with the touch", async () => (await sound()).state === "running", 10000);
+    await game.waitGameSeconds(1);
+    await game.fingers("touchEnd", []);
+
+    const ways = [
+      { name: "the phone held upright",
+        stop: () => game.page.setViewportSize({ width: 412, height: 915 }),
+        go: () => game.page.setViewportSize({ width: 915, height: 412 }),
+        stopped: () => game.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none") },
+      { name: "the page hidden",
+        stop: () => game.page.evaluate(() => {
+          Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+          Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+          document.dispatchEvent(new Event("visibilitychange"));
+        }),
+        go: () => game.page.evaluate(() => {
+          delete document.hidden;
+          delete document.visibilityState;
+          document.dispatchEvent(new Event("visibilitychange"));
+        }),
+        stopped: () => game.page.evaluate(() => document.hidden) },
+    ];
+    for (const way of ways) {
+      const rolling = await game.vehicle();
+      assert.ok(rolling.speed > 0.5, `the truck is not rolling before ${way.name}: ${JSON.stringify(rolling)}`);
+      await way.stop();
+      await game.waitFor(way.name, way.stopped, 10000);
+      await frames(2);  // a frame begun before the page changed is let through
+      const at = { stats: await game.stats(), truck: await game.vehicle(), sound: await sound() };
+      await game.page.waitForTimeout(1500);
+      await frames(3);
+      const later = { stats: await game.stats(), truck: await game.vehicle(), sound: await sound() };
+      assert.strictEqual(later.stats.time, at.stats.time, `${way.name}: the game's clock ran on (${at.stats.time} -> ${later.stats.time})`);
+      assert.strictEqual(later.truck.speed, at.truck.speed, `${way.name}: the truck moved on`);
+      assert.strictEqual(later.sound.state, "suspended", `${way.name}: the sound plays on`);
+      assert.ok(later.sound.frames - at.sound.frames <= 2 * 2048,
+        `${way.name}: the game's mixer gave ${later.sound.frames - at.sound.frames} frames of sound meanwhile`);
+      if (way.name === "the phone held upright") await game.screenshot(path.join(SHOTS, "upright-stopped.png"));
+
+      // Back: the clock goes on from where it stood, the truck rolls on at the speed it had.
+      await way.go();
+      await game.waitFor(`the game to go on after ${way.name}`, async () => (await game.stats()).time > at.stats.time, 15000);
+      const back = await game.vehicle();
+      assert.ok(Math.abs(back.speed - at.truck.speed) < 0.3, `${way.name}: the truck's speed went ${at.truck.speed} -> ${back.speed} across the stop`);
+      assert.ok((await game.stats()).time - at.stats.time < 0.25, `${way.name}: the game leapt on when it resumed`);
+      await game.waitFor(`the sound to come back after ${way.name}`, async () => (await sound()).state === "running", 10000);
+    }
+    noErrors(game, "stopping and going on");
+  } finally {
+    await context.close();
+  }
+});

@@ -33,6 +33,13 @@ EM_JS(void, truckgame_page_failed, (const char* text), {
     if (Module.onGameError) Module.onGameError(UTF8ToString(text));
 });
 
+// The player cannot play: the page is hidden (another tab, the phone locked) or the page asks
+// for the phone to be turned sideways.
+EM_JS(int, truckgame_play_stopped, (), {
+    if (document.hidden) return 1;
+    return Module.isPlayStopped && Module.isPlayStopped() ? 1 : 0;
+});
+
 EM_JS(void, truckgame_listen_page_hide, (), {
     window.addEventListener("pagehide", function() { Module._truckgame_page_hidden(); });
 });
@@ -100,9 +107,15 @@ public:
 
     void frame() {
         const double now = emscripten_get_now();
+        resize();
+        // While the player cannot play nothing of the game runs: its clocks (game and real
+        // time), its sound and its picture wait where they are, and go on from there.
+        if (playStopped()) {
+            last_ = now;
+            return;
+        }
         const double measured = (now - last_) / 1000.0;
         last_ = now;
-        resize();
         input_->update(cssScale_, engine_->prefs->getInt(host::keys::kControll));
         text_->setCssScale(cssScale_);
         text_->takeEdits();
@@ -121,6 +134,13 @@ public:
     void hidden() {
         input_->letGo();
         engine_->prefs->flush();
+    }
+
+    // Stops or resumes the game as the page lets the player play; true while stopped.
+    bool playStopped() {
+        const bool stopped = truckgame_play_stopped() != 0;
+        if (stopped != stopped_) setStopped(stopped);
+        return stopped;
     }
 
     host::Engine& engine() { return *engine_; }
@@ -153,8 +173,25 @@ private:
     }
 
     static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-        if (e->hidden) static_cast<WebGame*>(self)->hidden();
+        auto* game = static_cast<WebGame*>(self);
+        if (e->hidden) {
+            game->hidden();
+            // At once: a hidden page gets no more frames to notice it in, but its sound plays on.
+            if (!game->stopped_) game->setStopped(true);
+        }
         return EM_FALSE;
+    }
+
+    void setStopped(bool stopped) {
+        stopped_ = stopped;
+        if (stopped) {
+            input_->letGo();
+            engine_->prefs->flush();
+        } else {
+            // The time away is not the game's: the next frame counts from now.
+            last_ = emscripten_get_now();
+        }
+        audio_.setStopped(stopped);
     }
 
     // The drawing buffer follows the canvas's CSS size at the device's pixel ratio, capped by
@@ -189,6 +226,7 @@ private:
     float cssScale_ = 1;
     double last_ = 0;
     long long frames_ = 0;
+    bool stopped_ = false;
 };
 
 // The one game of the page; the browser calls into it from its frames and events.
