@@ -227,13 +227,29 @@ test("the phone's keyboard types into the profile form through a box over the ta
     await game.page.setViewportSize({ width: 915, height: 412 });
     await game.waitFor("the keyboard going away to end the edit", async () => !(await field(game, NAME)).focused, 15000);
 
+    // Typed, and at once another field tapped: the letters stay with the field they were typed for.
+    await game.tap(NAME);
+    await game.waitFor("the name field to take the typing once more", async () => (await field(game, NAME)).focused, 15000);
+    // In one go, with no frame of the game's in between.
+    const ageAt = await game.centreOf(AGE);
+    await game.page.evaluate(({ x, y }) => {
+      document.execCommand("insertText", false, "!");
+      const canvas = document.getElementById("canvas");
+      const finger = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
+      canvas.dispatchEvent(new TouchEvent("touchstart", { touches: [finger], changedTouches: [finger], targetTouches: [finger], cancelable: true, bubbles: true }));
+      canvas.dispatchEvent(new TouchEvent("touchend", { touches: [], changedTouches: [finger], targetTouches: [], cancelable: true, bubbles: true }));
+    }, ageAt);
+    await game.waitFor("the age field to take the typing", async () => (await field(game, AGE)).focused, 15000);
+    assert.strictEqual((await field(game, NAME)).text, "Ada Loか!", "a letter typed just before tapping another field was lost");
+    assert.strictEqual((await textBox(game)).value, "35", "the box does not hold the age");
+
     await game.screenshot(path.join(SHOTS, "typed-profile.png"));
     await game.tap("Canvas/Profile/Submit");
     await game.waitScene("Garage");
     assert.strictEqual(await game.storeInt("PlayerAge"), 35, "the age typed with the phone's keyboard was not stored");
     await game.waitFor("the name in the browser's storage", async () => {
       const e = await game.storedEntries();
-      return e && e.PlayerName && e.PlayerName.string === "Ada Loか";
+      return e && e.PlayerName && e.PlayerName.string === "Ada Loか!";
     }, 15000);
     noErrors(game, "typing with the phone's keyboard");
   } finally {

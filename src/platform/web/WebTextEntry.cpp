@@ -220,6 +220,8 @@ WebTextEntry::Place WebTextEntry::placeOf(const host::InputField& field) const {
 void WebTextEntry::tapped(host::Vec3 from, host::Vec3 to) {
     auto* field = dynamic_cast<host::InputField*>(ui_.raycastScreen(to).control);
     if (!field || !field->canReceiveInput() || ui_.raycastScreen(from).control != field) return;
+    // What was typed since the last frame belongs to the field it was typed for.
+    if (open_) takeText();
     // The game takes the tap in its next frames, too late for a phone to open its keyboard: the
     // box opens now and meets the field once the game has focused it.
     open(*field, edited() == field);
@@ -255,24 +257,26 @@ bool WebTextEntry::meet() {
     return open_ && met_;
 }
 
-void WebTextEntry::takeEdits() {
-    // Until the game has the field, what is typed waits in the box.
-    if (!meet()) return;
+int WebTextEntry::takeText() {
     const int flags = truckgame_text_take();
-    if (!flags) return;
-    host::InputField* field = edited();
-    // Edits made for a field that is no longer the one edited are dropped; follow() puts the
-    // box on the new one.
-    const bool same = field && field == field_ && !fieldLife_.expired();
     if (flags & kEdited) {
         int caret = 0;
         char* text = truckgame_text_value(&caret);
         boxText_ = text ? text : "";
         std::free(text);
         boxCaret_ = static_cast<std::size_t>(caret < 0 ? 0 : caret);
-        if (same) field->replaceText(boxText_, boxCaret_);
+        if (field_ && !fieldLife_.expired()) field_->replaceText(boxText_, boxCaret_);
     }
-    if (!same) return;
+    return flags;
+}
+
+void WebTextEntry::takeEdits() {
+    // Until the game has the field, what is typed waits in the box.
+    if (!meet()) return;
+    const int flags = takeText();
+    // Enter and the keyboard's hide end the edit only while the field is still the one edited.
+    host::InputField* field = edited();
+    if (!field || field != field_ || fieldLife_.expired()) return;
     if (flags & kSubmitted)
         field->submit();
     else if (flags & kEnded)

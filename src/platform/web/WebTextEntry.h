@@ -61,6 +61,9 @@ private:
     void close();
     // The box and the field it was opened for are one edit: the game has focused the field.
     bool meet();
+    // The box's text and caret, when the keyboard changed them, into the field it was opened
+    // for; answers what else happened (Enter, the edit ended).
+    int takeText();
 
     host::UiSystem& ui_;
     float scale_ = 1;
