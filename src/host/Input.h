@@ -119,6 +119,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec3 position;
     Vec3 delta;  // movement since the previous frame (zero in the frame it began)
+    // Ended because the platform took the finger away (the browser cancelled it, the window
+    // lost focus), not lifted by the player: nothing under it is clicked.
+    bool canceled = false;
 };
 
 class Input : public System {
@@ -152,7 +155,9 @@ public:
     void touchDown(int id, float x, float y);
     void touchMove(int id, float x, float y);
     void touchUp(int id, float x, float y);
-    void cancelAllTouches();  // ends every finger at its last position
+    // Ends the finger without the player lifting it (phase Ended, `canceled` set).
+    void touchCancel(int id);
+    void cancelAllTouches();  // cancels every finger at its last position
 
     // Characters typed (UTF-8, as the platform's text events give them).
     void typeText(const std::string& utf8);
@@ -206,7 +211,7 @@ private:
         int key;
         bool down;
     };
-    enum class TouchEventKind { Down, Move, Up };
+    enum class TouchEventKind { Down, Move, Up, Cancel };
     struct TouchEvent {
         TouchEventKind kind;
         int id;

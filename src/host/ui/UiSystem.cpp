@@ -229,7 +229,8 @@ void UiSystem::fingerUp(const Touch& t) {
     holds_.erase(it);
     Selectable* s = holding(h);
     if (!s) return;
-    const bool over = raycastScreen(t.position).control == s;
+    // A cancelled finger only lets go: the player did not lift it over anything.
+    const bool over = !t.canceled && raycastScreen(t.position).control == s;
     s->endPress(toCanvasOf(*s, t.position), over);
 }
 
