@@ -1,5 +1,6 @@
 #pragma once
 // The settings file of the game, read once at start-up.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace host {
 // paths into the file's objects ("ads.units.banner").
 class GameConfig {
 public:
+    // A settings file is a page of names; one far larger is not the game's.
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024 * 1024;
+
     // Replaces what was held; false with a message naming the file and what is wrong in it.
     bool loadFile(const std::string& path, std::string& error);
     bool loadText(const std::string& json, const std::string& source, std::string& error);

@@ -1,6 +1,7 @@
 #pragma once
 // The durable preference store: the player's progress and settings as a map from string keys to
 // 32-bit ints, floats and strings, kept on disk as one versioned JSON document through a backend.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,6 +71,9 @@ public:
     static constexpr double kWriteBehind = 0.25;
     // After a failed write the next attempt waits this long, so a full disk is not hammered.
     static constexpr double kRetryDelay = 0.5;
+    // The largest document the store reads or writes: far above any real save, and low
+    // enough that a huge or endless file cannot take the memory.
+    static constexpr std::size_t kMaxDocumentBytes = 8u * 1024 * 1024;
     static constexpr const char* kFormat = "truckgame-preferences";
     static constexpr int kVersion = 1;
 

@@ -1,13 +1,18 @@
 // The command line as a player or a script uses it: store commands, store folders, values that
 // look like options, and several processes writing one store at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/App.h"
@@ -70,6 +75,51 @@ protected:
 
     std::string store_;
 };
+
+// Runs the command line in a child process (in `folder`, its output in files there) and gives
+// up on it after `seconds`: a command that waits for ever is reported instead of hanging the
+// test. `hung` is set when it had to be killed.
+Result appWithin(double seconds, const std::string& folder, std::vector<std::string> args, bool& hung) {
+    const std::string out = folder + "/.out", err = folder + "/.err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || ::chdir(folder.c_str()) != 0) ::_exit(99);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        args.insert(args.begin(), "truckgame");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int code = game::runApp(static_cast<int>(args.size()), argv.data());
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    Result r;
+    hung = false;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
 
 TEST_F(CommandLine, EmptyOrUnusableStoreFoldersAreRefusedAndNothingIsTouched) {
     ASSERT_EQ(app({"--store", store_, "store", "set", "Coins", "int", "7"}).exit, 0);
@@ -204,6 +254,65 @@ TEST_F(CommandLine, ASecondGameOnAStoreInUseSavesNothingAndSaysSo) {
 
     host::PrefStore after(std::make_unique<platform::FileStoreBackend>(store_));
     EXPECT_EQ(after.getInt("Coins"), 100);
+}
+
+// A FIFO where the game expects one of its files opens without a writer only if it is opened
+// without blocking; read blocking, it would hold the game before its first frame for ever.
+TEST_F(CommandLine, AFifoInPlaceOfAFileNeverHoldsTheGameUp) {
+    struct Case {
+        std::string fifo;  // made inside the case's folder
+        std::vector<std::string> args;
+        std::string said;  // in the output or the errors
+    };
+    const std::vector<Case> cases = {
+        {"prefs.json",
+         {"--store", ".", "--headless-demo"},
+         "prefs.json is damaged (not a regular file); set aside as"},
+        {"prefs.json", {"--store", ".", "store", "dump"}, "is damaged (not a regular file)"},
+        {"prefs.json",
+         {"--store", ".", "store", "set", "Coins", "int", "5"},
+         "is damaged (not a regular file)"},
+        {"prefs.lock", {"--store", ".", "--headless-demo"}, "prefs.lock: not a regular file"},
+        {"prefs.lock", {"--store", ".", "store", "dump"}, ""},
+        {"prefs.lock", {"--store", ".", "notifications"}, "no reminders scheduled"},
+        {"prefs.lock",
+         {"--store", ".", "store", "set", "Coins", "int", "5"},
+         "prefs.lock: not a regular file"},
+        {"notifications.json", {"--store", ".", "notifications"}, "notifications.json: not a regular file"},
+        {"data/settings/game.json",
+         {"--data", "data", "scenes", "check"},
+         "game.json: cannot read the settings file (not a regular file)"},
+        {"script.txt",
+         {"scenario", "script.txt"},
+         "script.txt: error: cannot read the script (not a regular file)"},
+        {"script.txt",
+         {"scenario", "@/script.txt"},
+         "script.txt: error: cannot read the script (not a regular file)"},
+        {"doc.json", {"scenario", "load.txt"}, "cannot read doc.json (not a regular file)"},
+        {"doc.json", {"scenario", "load-absolute.txt"}, "cannot read @/doc.json (not a regular file)"},
+        {"level.json",
+         {"--store", ".", "--headless-demo", "--scene", "@/level.json"},
+         "level.json: not a regular file"},
+    };
+    int n = 0;
+    for (Case c : cases) {
+        const std::string folder = store_ + "/case" + std::to_string(n++);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        auto at = [&](std::string& text) {
+            for (std::size_t p; (p = text.find('@')) != std::string::npos;) text.replace(p, 1, folder);
+        };
+        for (auto& a : c.args) at(a);
+        at(c.said);
+        std::system(("mkdir -p '" + folder + "/data/settings' '" + folder + "/data/scenes'").c_str());
+        std::ofstream(folder + "/load.txt") << "store load doc.json\n";
+        std::ofstream(folder + "/load-absolute.txt") << "store load " << folder << "/doc.json\n";
+        ASSERT_EQ(::mkfifo((folder + "/" + c.fifo).c_str(), 0600), 0) << c.fifo;
+        SCOPED_TRACE(c.fifo + " with " + c.args.back());
+        bool hung = false;
+        const Result r = appWithin(20, folder, c.args, hung);
+        EXPECT_FALSE(hung) << "waited on the FIFO";
+        EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    }
 }
 
 TEST_F(CommandLine, ASceneThatDoesNotLoadIsReportedOnce) {

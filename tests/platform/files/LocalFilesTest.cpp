@@ -1,6 +1,7 @@
 // The picture folders on a real file system: what is listed, what is made, which pictures
 // load and which are refused, and that a load never finishes inside the call that starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -139,11 +140,14 @@ TEST_F(LocalFilesTest, RefusedPicturesFailWithALogLineAndRegisterNothing) {
         ASSERT_EQ(fs::file_size(found), 82u);
         fs::copy_file(found, folder / "claims.png");
     }
+    // Opened blocking, a FIFO would hold the loading worker until someone wrote to it.
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
     struct Case {
         std::string address;
         std::string reason;
     };
     const Case cases[] = {
+        {"file://" + game("pipe.png"), "not a regular file"},
         {"file://" + game("link-out.png"), "leads out of its folder"},
         {"file://" + game("up/outside.png"), "leads out of its folder"},
         {"file://" + game("../outside.png"), "not a plain path"},
