@@ -327,7 +327,8 @@ int storeCommand(const Options& o) {
 
 std::unique_ptr<host::StoreBackend> remindersFile(const std::string& folder) {
     return std::make_unique<platform::FileStoreBackend>(folder, std::function<std::time_t()>{},
-                                                        host::LocalNotifications::kFileName);
+                                                        host::LocalNotifications::kFileName,
+                                                        host::LocalNotifications::kMaxDocumentBytes);
 }
 
 int notificationsCommand(const Options& o) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "host/FileRead.h"
 #include "host/Log.h"
 #include "host/ui/Utf8.h"
 
@@ -90,6 +91,38 @@ std::string formatValue(const PrefStore::Value& value) {
         return "{\"float\": " + formatFloat(*f) + "}";
     }
     return "{\"string\": " + quoted(std::get<std::string>(value)) + "}";
+}
+
+// The length of quoted(text), without writing it where nothing needs an escape.
+std::size_t quotedBytes(const std::string& text) {
+    for (unsigned char ch : text)
+        if (ch < 0x20 || ch == '"' || ch == '\\') return quoted(text).size();
+    return text.size() + 2;
+}
+
+// The bytes one entry takes in the document, without the separator before it.
+std::size_t entryBytes(const std::string& key, const PrefStore::Value& value) {
+    constexpr std::size_t kStringWords = 12;  // {"string": ...}
+    const std::string* text = std::get_if<std::string>(&value);
+    return quotedBytes(key) + 2 + (text ? kStringWords + quotedBytes(*text) : formatValue(value).size());
+}
+
+// The size of the document of `count` entries whose entryBytes add up to `bytes`, exactly as
+// makeDocument writes it: each entry on a line of its own after ",\n    " (the first without
+// the comma), and the list closed on a line of its own.
+std::size_t documentBytes(std::size_t count, std::size_t bytes) {
+    static const std::size_t kEmpty = PrefStore::makeDocument({}).size();
+    return count == 0 ? kEmpty : kEmpty + 2 + bytes + count * 6;
+}
+
+std::size_t documentBytes(const std::map<std::string, PrefStore::Value>& entries) {
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : entries) bytes += entryBytes(key, value);
+    return documentBytes(entries.size(), bytes);
+}
+
+std::string tooLarge() {
+    return "the document is larger than " + byteSizeText(PrefStore::kMaxDocumentBytes);
 }
 
 // Reads a document straight into entries, event by event: no JSON tree of a big store is built,
@@ -439,6 +472,7 @@ void PrefStore::load() {
     std::map<std::string, Value> loaded;
     if (readable && parseDocument(doc, loaded, error)) {
         entries_ = std::move(loaded);
+        countBytes();
         return;
     }
     if (error.empty()) error = "unreadable";
@@ -498,24 +532,44 @@ bool PrefStore::set(const std::string& key, Value value) {
         return false;
     }
     auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        if (sameValue(it->second, value)) return true;
-        it->second = std::move(value);
-    } else {
-        entries_.emplace(key, std::move(value));
+    if (it != entries_.end() && sameValue(it->second, value)) return true;
+    // The document must stay one the store reads again; a store that grew past the bound
+    // would be set aside at the next start.
+    const std::size_t before = it != entries_.end() ? entryBytes(key, it->second) : 0;
+    const std::size_t bytes = entryBytes_ - before + entryBytes(key, value);
+    const std::size_t count = entries_.size() + (it == entries_.end() ? 1 : 0);
+    if (documentBytes(count, bytes) > kMaxDocumentBytes) {
+        log("preference store: the value for key " + quotedForLog(key) +
+            " would make the store larger than " + byteSizeText(kMaxDocumentBytes) + "; not written");
+        return false;
     }
+    if (it != entries_.end())
+        it->second = std::move(value);
+    else
+        entries_.emplace(key, std::move(value));
+    entryBytes_ = bytes;
     markDirty();
     return true;
 }
 
 void PrefStore::deleteKey(const std::string& key) {
-    if (entries_.erase(key) != 0) markDirty();
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entryBytes_ -= entryBytes(it->first, it->second);
+    entries_.erase(it);
+    markDirty();
 }
 
 void PrefStore::deleteAll() {
     if (entries_.empty()) return;
     entries_.clear();
+    entryBytes_ = 0;
     markDirty();
+}
+
+void PrefStore::countBytes() {
+    entryBytes_ = 0;
+    for (const auto& [key, value] : entries_) entryBytes_ += entryBytes(key, value);
 }
 
 void PrefStore::markDirty() {
@@ -583,6 +637,7 @@ bool PrefStore::loadDocument(const std::string& doc, std::string& error) {
     }
     if (same) return true;
     entries_ = std::move(loaded);
+    countBytes();
     markDirty();
     return true;
 }
@@ -607,9 +662,16 @@ bool PrefStore::parseDocument(const std::string& doc, std::map<std::string, Valu
                               std::string& error) {
     entries.clear();
     error.clear();
+    // Checked before the parse: the parse of a huge document would take the memory itself.
+    if (doc.size() > kMaxDocumentBytes) {
+        error = tooLarge();
+        return false;
+    }
     DocumentReader reader(entries, error);
     const bool parsed = json::sax_parse(doc, &reader);
-    if (reader.finish(parsed)) return true;
+    // Entries written more tightly than this store writes them could come back larger.
+    if (reader.finish(parsed) && documentBytes(entries) <= kMaxDocumentBytes) return true;
+    if (error.empty()) error = tooLarge() + " as this store writes it";
     entries.clear();
     return false;
 }

@@ -98,7 +98,8 @@ public:
     // Writing a key replaces any value of another type. Writing the value a key already holds
     // changes nothing and schedules no write. A key or text that is not valid UTF-8 is refused
     // with a log line (false): the document could only hold it changed, and two keys could
-    // then become one.
+    // then become one. So is a value that would make the document larger than
+    // kMaxDocumentBytes, which the store would not read again.
     bool setInt(const std::string& key, int32_t value) { return set(key, Value(value)); }
     bool setFloat(const std::string& key, float value) { return set(key, Value(value)); }
     bool setString(const std::string& key, std::string value) { return set(key, Value(std::move(value))); }
@@ -132,6 +133,8 @@ public:
 
     // The document format on its own, shared with tools that read stores.
     static std::string makeDocument(const std::map<std::string, Value>& entries);
+    // Refuses a document larger than kMaxDocumentBytes, also one whose entries would come out
+    // larger than that as this store writes them.
     static bool parseDocument(const std::string& doc, std::map<std::string, Value>& entries,
                               std::string& error);
 
@@ -139,9 +142,11 @@ private:
     bool set(const std::string& key, Value value);
     void markDirty();
     void load();
+    void countBytes();
 
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, Value> entries_;
+    std::size_t entryBytes_ = 0;  // what the entries take in the document, separators left out
     bool dirty_ = false;
     bool dirtyStamped_ = false;  // dirtySince_ is known (a tick had been seen when it changed)
     double dirtySince_ = 0.0;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -401,6 +402,19 @@ std::string withEntry(const std::string& entry) {
            entry + "}}";
 }
 
+// Entries written without spaces: under the bound here, over it as the store writes them.
+std::string tightEntries() {
+    std::string doc = R"({"format":"truckgame-preferences","version":1,"entries":{)";
+    std::map<std::string, PrefStore::Value> entries;
+    for (int i = 0; doc.size() < PrefStore::kMaxDocumentBytes - 64; ++i) {
+        const std::string key = "k" + std::to_string(1000000 + i);
+        doc += (i ? ",\"" : "\"") + key + "\":{\"int\":1}";
+        entries[key] = 1;
+    }
+    EXPECT_GT(PrefStore::makeDocument(entries).size(), PrefStore::kMaxDocumentBytes);
+    return doc + "}}";
+}
+
 std::vector<DamagedCase> damagedCases() {
     std::string garbage;
     std::mt19937 random(7);
@@ -444,6 +458,9 @@ std::vector<DamagedCase> damagedCases() {
         {"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
         {"invalid_utf8_in_string", withEntry("{\"string\": \"\xff\xfe\"}")},
         {"duplicate_entry_key", withEntry(R"({"int": 1}, "k": {"int": 2})")},
+        {"larger_than_the_bound",
+         withEntry(R"({"string": ")" + std::string(PrefStore::kMaxDocumentBytes, 'x') + "\"}")},
+        {"entries_that_grow_past_the_bound_as_written", tightEntries()},
     };
 }
 
@@ -505,6 +522,48 @@ TEST_F(PrefStoreTest, HugeValidStoreLoads) {
     EXPECT_EQ(store.entries().size(), 100001u);
     EXPECT_EQ(store.getInt("key99999"), 99999);
     EXPECT_EQ(store.getString("blob").size(), 1u << 20);
+}
+
+// What the store writes it must read again: a change that would take the document past the
+// bound is refused, to the byte.
+TEST_F(PrefStoreTest, AValueThatWouldOutgrowTheBoundIsRefusedAndTheStoreStaysReadable) {
+    PrefStore store(backend());
+    store.setInt("Coins", 1000);
+    // Texts that are written escaped count as they are written.
+    const std::string odd = "say \"hi\"\n\\\x01\x7f \xc3\xa7 \xe2\x82\xac";
+    store.setString("blob", odd);
+    store.setString("a \"key\"\t", odd);
+    const std::size_t room = PrefStore::kMaxDocumentBytes - store.document().size();
+    EXPECT_TRUE(store.setString("blob", odd + std::string(room, 'x')));
+    EXPECT_EQ(store.document().size(), PrefStore::kMaxDocumentBytes);
+    ASSERT_TRUE(store.flush());
+    host::Log::instance().clear();
+
+    struct Case {
+        const char* what;
+        std::function<bool(PrefStore&)> change;
+    };
+    const Case cases[] = {
+        {"a longer text",
+         [&](PrefStore& s) { return s.setString("blob", odd + std::string(room + 1, 'x')); }},
+        {"an escaped character more", [&](PrefStore& s) { return s.setString("a \"key\"\t", odd + "\n"); }},
+        {"a new key", [](PrefStore& s) { return s.setInt("Star1", 3); }},
+        {"a longer number", [](PrefStore& s) { return s.setInt("Coins", 10000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.change(store));
+        EXPECT_TRUE(hasLineContaining("would make the store larger than 8 MB; not written"));
+    }
+    EXPECT_EQ(store.getInt("Coins"), 1000);
+    EXPECT_FALSE(store.hasKey("Star1"));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_TRUE(store.setInt("Coins", 999)) << "a change that fits is written";
+    ASSERT_TRUE(store.flush());
+    PrefStore reloaded(backend());
+    EXPECT_TRUE(state().setAsideDocuments.empty());
+    EXPECT_EQ(reloaded.getInt("Coins"), 999);
+    EXPECT_EQ(reloaded.getString("blob"), odd + std::string(room, 'x'));
 }
 
 TEST_F(PrefStoreTest, LoadDocumentReplacesContentsOrLeavesThemAlone) {
@@ -641,6 +700,35 @@ TEST_F(FileStoreTest, StoreThatIsNotAFileIsSetAside) {
     EXPECT_TRUE(hasLineContaining("is damaged (not a regular file); set aside as"));
     store.setInt("Coins", 3);
     EXPECT_TRUE(store.flush());
+}
+
+// Making room for the file first would end every start with std::bad_alloc (a sparse file of
+// 50 GB takes nothing on disk); a file beyond the bound is damage like any other.
+TEST_F(FileStoreTest, AFileBeyondTheSizeBoundIsSetAsideWithOneLogLine) {
+    const std::string path = root_ + "/prefs.json";
+    const unsigned long long sizes[] = {50ull << 30, PrefStore::kMaxDocumentBytes + 1ull};
+    for (const unsigned long long size : sizes) {
+        SCOPED_TRACE(size);
+        host::Log::instance().clear();
+        writeFile(path,
+                  R"({"format": "truckgame-preferences", "version": 1, "entries": {"Coins": {"int": 5}}})");
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        {
+            PrefStore store(backend(root_));
+            EXPECT_TRUE(store.entries().empty());
+            store.setInt("Coins", 7);
+        }
+        ASSERT_EQ(host::Log::instance().lines().size(), 1u);
+        EXPECT_TRUE(hasLineContaining("is damaged (the file is larger than 8 MB); set aside as " + path +
+                                      ".damaged-"));
+        struct stat info {};
+        const std::vector<std::string> names = listFolder(root_);
+        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(::stat((root_ + "/" + names[1]).c_str(), &info), 0);
+        EXPECT_EQ(static_cast<unsigned long long>(info.st_size), size) << "set aside whole";
+        EXPECT_EQ(PrefStore(backend(root_)).getInt("Coins"), 7) << "the fresh store is kept";
+        ::unlink((root_ + "/" + names[1]).c_str());
+    }
 }
 
 TEST_F(FileStoreTest, LeftoverTemporaryFilesAreIgnoredAndRemoved) {

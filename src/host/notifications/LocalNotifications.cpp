@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "host/FileRead.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
@@ -34,18 +35,16 @@ bool LocalNotifications::open(std::unique_ptr<StoreBackend> backend) {
     backend_ = std::move(backend);
     scheduled_.clear();
     std::string doc, error;
-    if (!backend_->read(doc, error)) {
-        log("reminders: cannot read " + backend_->describe() + ": " + error);
-        return false;
-    }
-    if (doc.empty()) return true;
-    if (!fromDocument(doc, scheduled_, error)) {
-        scheduled_.clear();
-        const std::string moved = backend_->setAside(error);
-        log("reminders: " + backend_->describe() + " is damaged (" + error + "); set aside as " + moved +
-            ", starting with none");
-    }
-    return true;
+    const bool readable = backend_->read(doc, error);
+    if (readable && doc.empty()) return true;
+    if (readable && fromDocument(doc, scheduled_, error)) return true;
+    // Left where it is, an unreadable file (too big, not a file at all) would fail every start.
+    scheduled_.clear();
+    const std::string moved = backend_->setAside(error);
+    log("reminders: " + backend_->describe() + (readable ? " is damaged (" : " cannot be read (") + error +
+        "); " + (moved.empty() ? "it could not be set aside" : "set aside as " + moved) +
+        ", starting with none");
+    return readable;
 }
 
 int LocalNotifications::schedule(const NotificationRequest& request) {
@@ -53,6 +52,13 @@ int LocalNotifications::schedule(const NotificationRequest& request) {
     n.request = request;
     n.dueUtc = utcNow() + std::max<std::int64_t>(request.Delay, 0);
     scheduled_.push_back(std::move(n));
+    // Kept only while the document stays one that is read again at the next start.
+    if (toDocument(scheduled_).size() > kMaxDocumentBytes) {
+        scheduled_.pop_back();
+        log("reminders: reminder " + std::to_string(request.Id) +
+            " not kept: the reminders would take more than " + byteSizeText(kMaxDocumentBytes));
+        return request.Id;
+    }
     save();
     return request.Id;
 }
@@ -106,6 +112,10 @@ std::string LocalNotifications::toDocument(const std::vector<ScheduledNotificati
 
 bool LocalNotifications::fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out,
                                       std::string& error) {
+    if (doc.size() > kMaxDocumentBytes) {
+        error = "larger than " + byteSizeText(kMaxDocumentBytes);
+        return false;
+    }
     json j = json::parse(doc, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";

@@ -90,11 +90,12 @@ bool syncFolder(const std::string& folder, std::string& error) {
 }  // namespace
 
 FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock,
-                                   std::string fileName)
+                                   std::string fileName, std::size_t maxBytes)
     : folder_(std::move(folder)),
       fileName_(std::move(fileName)),
       path_(joinPath(folder_, fileName_)),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)),
+      maxBytes_(maxBytes) {}
 
 FileStoreBackend::~FileStoreBackend() {
     if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock
@@ -195,6 +196,14 @@ bool FileStoreBackend::read(std::string& document, std::string& error) {
         ::close(fd);
         return false;
     }
+    // A file far larger than the game ever writes (a sparse one of 50 GB costs nothing on
+    // disk) is damage; making room for it would end the game at every start.
+    const std::string tooBig = "the file is larger than " + host::byteSizeText(maxBytes_);
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes_) {
+        error = tooBig;
+        ::close(fd);
+        return false;
+    }
     document.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
@@ -207,6 +216,12 @@ bool FileStoreBackend::read(std::string& document, std::string& error) {
             return false;
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes_ - document.size()) {  // it grew while it was read
+            error = tooBig;
+            ::close(fd);
+            document.clear();
+            return false;
+        }
         document.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

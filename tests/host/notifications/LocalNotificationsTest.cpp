@@ -1,9 +1,13 @@
 // Reminders: kept in their own document, delivered when due while the game runs or at the
 // next start when they fell due while it was closed, and a damaged document set aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -144,6 +148,79 @@ TEST(RemindersFile, KeptBesideTheStoreInAFileOfItsOwn) {
     ASSERT_TRUE(prefsFile.read(doc, error));
     EXPECT_TRUE(doc.empty()) << "the preference store's file is not touched";
     std::system((std::string("rm -rf ") + folder).c_str());
+}
+
+// A sparse file of 50 GB costs nothing on disk; reserved for, it ended every start. Such a
+// file, and a FIFO, are set aside like a damaged document and the list starts empty.
+TEST(RemindersFile, AFileThatCannotBeReadIsSetAsideWithOneLogLine) {
+    PrefStore prefs{std::make_unique<MemoryStoreBackend>()};
+    ManualClock clock(noon());
+    Services services(prefs, clock);
+    Log::instance().setEcho(false);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sparse 50 GB",
+         [](const std::string& path) {
+             std::ofstream(path) << "{\"version\": 1, \"scheduled\": []}";
+             ASSERT_EQ(::truncate(path.c_str(), 50ll << 30), 0);
+         },
+         "the file is larger than 4 MB"},
+        {"one byte over",
+         [](const std::string& path) {
+             std::ofstream(path) << "{\"version\": 1, \"scheduled\": []}"
+                                 << std::string(LocalNotifications::kMaxDocumentBytes, ' ');
+         },
+         "the file is larger than 4 MB"},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char folder[] = "/tmp/truckgame-reminders-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        const std::string path = std::string(folder) + "/" + LocalNotifications::kFileName;
+        c.make(path);
+        auto file = [&] {
+            return std::make_unique<platform::FileStoreBackend>(
+                folder, nullptr, LocalNotifications::kFileName, LocalNotifications::kMaxDocumentBytes);
+        };
+        Log::instance().clear();
+        {
+            LocalNotifications s(services);
+            s.open(file());
+            EXPECT_TRUE(s.scheduled().empty());
+            ASSERT_EQ(Log::instance().lines().size(), 1u);
+            const std::string line = Log::instance().lines()[0];
+            EXPECT_EQ(line.rfind("reminders: " + path + " cannot be read (" + c.reason + "); set aside as " +
+                                     path + ".damaged-",
+                                 0),
+                      0u)
+                << line;
+            s.schedule(reminder(4, 10));
+        }
+        LocalNotifications again(services);
+        EXPECT_TRUE(again.open(file()));
+        EXPECT_EQ(again.scheduled().size(), 1u) << "the fresh list is kept";
+        std::system((std::string("rm -rf ") + folder).c_str());
+    }
+}
+
+TEST_F(Reminders, AReminderThatWouldOutgrowTheDocumentIsNotKept) {
+    auto s = start();
+    NotificationRequest big = reminder(1, 60);
+    big.Message = big.Ticker = std::string(LocalNotifications::kMaxDocumentBytes / 3, 'm');
+    s->schedule(big);
+    big.Id = 2;
+    s->schedule(big);
+    ASSERT_EQ(s->scheduled().size(), 1u);
+    EXPECT_TRUE(
+        Log::instance().contains("reminders: reminder 2 not kept: the reminders would take more than 4 MB"));
+    EXPECT_EQ(start()->scheduled().size(), 1u) << "what was written reads again";
+    EXPECT_LE(file->document->size(), LocalNotifications::kMaxDocumentBytes);
 }
 
 }  // namespace
