@@ -493,7 +493,9 @@ float PrefStore::getFloat(const std::string& key, float fallback) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return fallback;
     const float* value = std::get_if<float>(&it->second);
-    return value ? *value : fallback;
+    // A NaN compares false with everything: a best time of NaN would never be beaten, and an
+    // infinity would reach the clock texts. Kept in the store, but read as absent.
+    return value && std::isfinite(*value) ? *value : fallback;
 }
 
 std::string PrefStore::getString(const std::string& key, const std::string& fallback) const {

@@ -85,7 +85,8 @@ public:
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    // Absent keys, and keys written with another type, read as 0 / 0.0f / "" or the fallback.
+    // Absent keys, and keys written with another type, read as 0 / 0.0f / "" or the fallback;
+    // so do floats that are NaN or infinite (they stay stored, as entries() shows).
     int getInt(const std::string& key) const { return getInt(key, 0); }
     float getFloat(const std::string& key) const { return getFloat(key, 0.0f); }
     std::string getString(const std::string& key) const { return getString(key, std::string()); }

@@ -201,7 +201,8 @@ TEST_F(PrefStoreTest, DocumentRoundTripIsExact) {
     for (std::size_t i = 0; i < floats.size(); ++i) {
         const std::string key = "f" + std::to_string(i);
         ASSERT_EQ(copy.typeOf(key), PrefStore::Type::Float) << key;
-        EXPECT_EQ(bitsOf(copy.getFloat(key)), bitsOf(floats[i])) << key << " = " << floats[i];
+        EXPECT_EQ(bitsOf(std::get<float>(copy.entries().at(key))), bitsOf(floats[i]))
+            << key << " = " << floats[i];
     }
     for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(copy.getInt("i" + std::to_string(i)), ints[i]);
     for (std::size_t i = 0; i < strings.size(); ++i) {
@@ -211,8 +212,27 @@ TEST_F(PrefStoreTest, DocumentRoundTripIsExact) {
     EXPECT_EQ(copy.getInt(""), 4);
     EXPECT_EQ(copy.getString("\"quoted\\key\"\n"), "v");
     EXPECT_EQ(copy.getInt("\u015fehir"), 5);
-    EXPECT_TRUE(std::isnan(copy.getFloat("nan")));
+    EXPECT_TRUE(std::isnan(std::get<float>(copy.entries().at("nan"))));
     EXPECT_EQ(copy.document(), store.document());
+}
+
+// A stored NaN compares false with everything (a best time of NaN is never beaten) and an
+// infinity reaches texts and int conversions; both stay in the store but read as absent.
+TEST_F(PrefStoreTest, NonFiniteFloatsReadAsAbsentAndStayStored) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                           floatFromBits(0x7f800001u), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+    for (const float value : cases) {
+        SCOPED_TRACE(bitsOf(value));
+        PrefStore store(std::make_unique<MemoryStoreBackend>());
+        store.setFloat("k", value);
+        EXPECT_EQ(store.getFloat("k"), 0.0f);
+        EXPECT_EQ(store.getFloat("k", 7.5f), 7.5f);
+        EXPECT_EQ(store.typeOf("k"), PrefStore::Type::Float);
+        PrefStore copy(MemoryStoreBackend::holding(store.document()));
+        EXPECT_EQ(copy.getFloat("k", -1.0f), -1.0f);
+        EXPECT_EQ(std::isnan(std::get<float>(copy.entries().at("k"))), std::isnan(value));
+    }
 }
 
 TEST_F(PrefStoreTest, RandomFloatBitPatternsRoundTrip) {
