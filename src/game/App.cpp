@@ -325,17 +325,11 @@ int storeCommand(const Options& o) {
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
-std::unique_ptr<host::StoreBackend> remindersFile(const std::string& folder) {
-    return std::make_unique<platform::FileStoreBackend>(folder, std::function<std::time_t()>{},
-                                                        host::LocalNotifications::kFileName,
-                                                        host::LocalNotifications::kMaxDocumentBytes);
-}
-
 int notificationsCommand(const Options& o) {
     if (o.rest.size() != 1) return usageError("notifications takes no arguments");
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto backend = remindersFile(folder);
+    auto backend = localRemindersFile(folder);
     std::string doc;
     if (!backend->read(doc, error)) {
         std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(), error.c_str());
@@ -450,7 +444,7 @@ int windowGame(const Options& o) {
     auto engine = makeEngine(std::move(backend), dataFolder(o));
     // The player's own pictures live beside the saved game, and so do the reminders.
     useLocalPictureFolders(*engine, folder);
-    engine->notifications->open(remindersFile(folder));
+    useLocalReminders(*engine, folder);
     if (!knownScene(*engine, sceneToPlay(o))) return 2;
     // Said on screen too: a player in the window never reads the terminal.
     if (storeInUse)

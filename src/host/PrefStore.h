@@ -26,6 +26,8 @@ public:
     virtual std::string setAside(const std::string& reason) = 0;
     // Where the store lives, for log lines (e.g. the file path).
     virtual std::string describe() const = 0;
+    // True when every write is refused because another process owns the store.
+    virtual bool readOnly() const { return false; }
 };
 
 // A backend that keeps the document in memory, for tests and the scenario runner. Its state is

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "game/App.h"
+#include "game/GameSetup.h"
 #include "host/PrefStore.h"
+#include "host/notifications/LocalNotifications.h"
 #include "platform/headless/FileStoreBackend.h"
 
 namespace {
@@ -312,6 +314,47 @@ TEST_F(CommandLine, AFifoInPlaceOfAFileNeverHoldsTheGameUp) {
         const Result r = appWithin(20, folder, c.args, hung);
         EXPECT_FALSE(hung) << "waited on the FIFO";
         EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    }
+}
+
+// The game that owns the store delivers the reminders and keeps their file; a second one on
+// the same store used to deliver them too and write its own list over the file.
+TEST_F(CommandLine, ASecondGameOnAStoreInUseLeavesTheRemindersAlone) {
+    host::ScheduledNotification due;
+    due.request.Id = 7;
+    due.request.Title = "Truck Parking";
+    due.request.Message = "Don't forget to claim your Free Gift!";
+    due.dueUtc = 0;  // long due
+    const std::string file = store_ + "/" + host::LocalNotifications::kFileName;
+    const std::string doc = host::LocalNotifications::toDocument({due});
+    auto slurp = [&] {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const bool owner : {false, true}) {
+        SCOPED_TRACE(owner ? "the owner" : "a second game");
+        std::ofstream(file) << doc;
+        auto store = std::make_unique<platform::FileStoreBackend>(store_);
+        std::optional<platform::FileStoreBackend> running;
+        std::string error;
+        if (owner) {
+            ASSERT_TRUE(store->lock(0, error)) << error;
+        } else {
+            running.emplace(store_);
+            ASSERT_TRUE(running->lock(0, error)) << error;
+            ASSERT_FALSE(store->lock(0, error));
+            store->setReadOnly(error);
+        }
+        auto engine = game::makeEngine(std::move(store), TRUCKGAME_SOURCE_DIR);
+        int heard = 0;
+        engine->notifications->delivered.add([&](const host::ScheduledNotification&) { ++heard; });
+        game::useLocalReminders(*engine, store_);
+        engine->frame(0.02f);
+        engine->frame(0.02f);
+        EXPECT_EQ(heard, owner ? 1 : 0);
+        EXPECT_EQ(slurp() == doc, !owner) << slurp();
     }
 }
 

@@ -53,13 +53,14 @@ int LocalNotifications::schedule(const NotificationRequest& request) {
     n.dueUtc = utcNow() + std::max<std::int64_t>(request.Delay, 0);
     scheduled_.push_back(std::move(n));
     // Kept only while the document stays one that is read again at the next start.
-    if (toDocument(scheduled_).size() > kMaxDocumentBytes) {
+    const std::string doc = toDocument(scheduled_);
+    if (doc.size() > kMaxDocumentBytes) {
         scheduled_.pop_back();
         log("reminders: reminder " + std::to_string(request.Id) +
             " not kept: the reminders would take more than " + byteSizeText(kMaxDocumentBytes));
         return request.Id;
     }
-    save();
+    write(doc);
     return request.Id;
 }
 
@@ -76,7 +77,17 @@ int LocalNotifications::deliverDue() {
     save();
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
-    for (const auto& n : due) {
+    std::vector<ScheduledNotification> shown(due.begin(),
+                                             due.begin() + std::min(due.size(), kMaxDeliveredAtOnce));
+    if (due.size() > kMaxDeliveredAtOnce) {
+        // The newest of the rest stands for all of them.
+        ScheduledNotification& folded = shown.back();
+        folded = due.back();
+        const std::string count = " (" + std::to_string(due.size() - shown.size() + 1) + " reminders)";
+        folded.request.Message += count;
+        folded.request.Ticker += count;
+    }
+    for (const auto& n : shown) {
         log("Notification: " + n.request.Title + ": " + n.request.Message);
         delivered.raise(n);
     }
@@ -84,9 +95,12 @@ int LocalNotifications::deliverDue() {
 }
 
 void LocalNotifications::save() {
+    write(toDocument(scheduled_));
+}
+
+void LocalNotifications::write(const std::string& doc) {
     std::string error;
-    if (!backend_->write(toDocument(scheduled_), error))
-        log("reminders: cannot write " + backend_->describe() + ": " + error);
+    if (!backend_->write(doc, error)) log("reminders: cannot write " + backend_->describe() + ": " + error);
 }
 
 std::string LocalNotifications::toDocument(const std::vector<ScheduledNotification>& list) {

@@ -64,8 +64,13 @@ public:
     // document larger than kMaxDocumentBytes is not kept (a log line).
     int schedule(const NotificationRequest& request);
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
-    // Delivers every reminder that is due now; how many.
+    // Delivers every reminder that is due now, earliest first, in at most
+    // kMaxDeliveredAtOnce notifications: beyond that the last one stands for the rest, its
+    // message followed by how many it stands for. Returns how many reminders were due.
     int deliverDue();
+    // Enough for the few a player expects; a pile that fell due while the game was closed (or
+    // a file of thousands) must not start thousands of desktop notifications at once.
+    static constexpr std::size_t kMaxDeliveredAtOnce = 3;
 
     Event<const ScheduledNotification&> delivered;
 
@@ -81,6 +86,7 @@ public:
 
 private:
     void save();
+    void write(const std::string& doc);
 
     const Services* services_;
     std::unique_ptr<StoreBackend> backend_;

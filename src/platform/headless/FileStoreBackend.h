@@ -35,6 +35,7 @@ public:
     // Every later write fails with `reason`: another process owns the store, and writing our
     // copy over theirs would lose their changes.
     void setReadOnly(std::string reason) { readOnly_ = std::move(reason); }
+    bool readOnly() const override { return !readOnly_.empty(); }
 
     // Also removes temporary files left behind by a write that was cut short, but only while
     // no other process holds the lock (theirs may be a write in progress).

@@ -103,6 +103,44 @@ TEST_F(Reminders, DueWhileClosedDeliveredAtTheNextStart) {
     EXPECT_TRUE(after->scheduled().empty()) << "not delivered a second time";
 }
 
+// 3,000 reminders that fell due while the game was closed started 3,000 desktop notifications
+// at the next start; they come as a few, the last standing for the rest.
+TEST_F(Reminders, ManyDueAtOnceComeAsAFewTheLastStandingForTheRest) {
+    struct Case {
+        int due;
+        std::vector<int> heard;  // ids; reminder i is due i seconds after the first
+        std::string lastMessage;
+    };
+    const std::string text = "Don't forget to claim your Free Gift!";
+    const Case cases[] = {
+        {1, {0}, text},
+        {3, {0, 1, 2}, text},
+        {4, {0, 1, 3}, text + " (2 reminders)"},
+        {3000, {0, 1, 2999}, text + " (2998 reminders)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.due);
+        *file = MemoryStoreBackend::State();
+        heard.clear();
+        std::vector<ScheduledNotification> list;
+        const std::int64_t now = start()->utcNow();
+        for (int i = c.due - 1; i >= 0; --i) list.push_back({reminder(i, 60), now + 60 + i});
+        file->document = LocalNotifications::toDocument(list);
+        clock.advance(86400);  // closed for a day
+        auto next = start();
+        Log::instance().clear();
+        std::string last;
+        next->delivered.add([&](const ScheduledNotification& n) { last = n.request.Message; });
+        EXPECT_EQ(next->deliverDue(), c.due);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(last, c.lastMessage);
+        EXPECT_EQ(Log::instance().lines().size(), c.heard.size()) << "a log line for each";
+        EXPECT_TRUE(next->scheduled().empty());
+        EXPECT_TRUE(start()->scheduled().empty()) << "none is kept for later";
+        clock.set(noon());
+    }
+}
+
 TEST_F(Reminders, ChangeOfTimeZoneKeepsTheMoment) {
     auto s = start();
     s->schedule(reminder(1, 3600));
