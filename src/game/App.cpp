@@ -22,6 +22,7 @@
 #include "host/Log.h"
 #include "host/notifications/LocalNotifications.h"
 #include "host/scenario/ScenarioRunner.h"
+#include "host/scene/JsonPositions.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
 #include "platform/desktop/DesktopApp.h"
@@ -331,13 +332,17 @@ int notificationsCommand(const Options& o) {
     if (!storeFolder(o, folder, error)) return usageError(error);
     auto backend = localRemindersFile(folder);
     std::string doc;
+    // Every text that comes from the file is printed escaped: a title holding an escape
+    // sequence would otherwise retitle or clear the terminal.
     if (!backend->read(doc, error)) {
-        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(), error.c_str());
+        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(),
+                     host::printable(error).c_str());
         return 1;
     }
     std::vector<host::ScheduledNotification> list;
     if (!doc.empty() && !host::LocalNotifications::fromDocument(doc, list, error)) {
-        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(), error.c_str());
+        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(),
+                     host::printable(error).c_str());
         return 1;
     }
     if (list.empty()) {
@@ -346,7 +351,8 @@ int notificationsCommand(const Options& o) {
     }
     for (const auto& n : list)
         std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(),
-                    n.request.Id, n.request.Title.c_str(), n.request.Message.c_str());
+                    n.request.Id, host::printable(n.request.Title).c_str(),
+                    host::printable(n.request.Message).c_str());
     return 0;
 }
 

@@ -358,6 +358,34 @@ TEST_F(CommandLine, ASecondGameOnAStoreInUseLeavesTheRemindersAlone) {
     }
 }
 
+// Texts from the reminders file reach the terminal escaped, as the syntax errors of a scene
+// do: an escape sequence in a title would retitle the terminal or clear it.
+TEST_F(CommandLine, RemindersAreListedWithTheirTextsEscaped) {
+    host::ScheduledNotification n;
+    n.request.Id = 3;
+    n.request.Title = "Truck\x1b]0;owned\x07";
+    n.request.Message = "Gift\x1b[2J\r\n\xc2\x9b ok \xc3\xa7";
+    n.dueUtc = 0;
+    const std::string file = store_ + "/" + host::LocalNotifications::kFileName;
+    std::ofstream(file) << host::LocalNotifications::toDocument({n});
+    const Result listed = app({"--store", store_, "notifications"});
+    EXPECT_EQ(listed.exit, 0);
+    EXPECT_EQ(listed.out,
+              "0001-01-01T00:00:00Z  id 3  \"Truck\\x1B]0;owned\\x07\": "
+              "\"Gift\\x1B[2J\\x0D\\x0A\\xC2\\x9B ok \xc3\xa7\"\n");
+
+    std::ofstream(file)
+        << R"({"version": 1, "scheduled": [{"id": 1, "delay": 5, "title": "t", "message": "m",)"
+        << R"( "due": "\u001b[2J"}]})";
+    const Result damaged = app({"--store", store_, "notifications"});
+    EXPECT_EQ(damaged.exit, 1);
+    EXPECT_NE(damaged.err.find("due must read YYYY-MM-DDTHH:MM:SSZ, not \"\\x1B[2J\""), std::string::npos)
+        << damaged.err;
+    for (const Result* r : {&listed, &damaged})
+        EXPECT_EQ((r->out + r->err).find_first_of("\x1b\x07\r"), std::string::npos)
+            << "a raw control character";
+}
+
 TEST_F(CommandLine, ASceneThatDoesNotLoadIsReportedOnce) {
     const std::string scene = store_ + "/broken.json";
     std::ofstream(scene) << "{\"objects\": [tru\xff\xfe]}";

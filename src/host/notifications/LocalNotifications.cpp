@@ -7,6 +7,7 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
+#include "host/scene/JsonPositions.h"
 
 namespace host {
 
@@ -88,7 +89,8 @@ int LocalNotifications::deliverDue() {
         folded.request.Ticker += count;
     }
     for (const auto& n : shown) {
-        log("Notification: " + n.request.Title + ": " + n.request.Message);
+        // The log reaches the terminal: the texts come from a file.
+        log("Notification: " + printable(n.request.Title) + ": " + printable(n.request.Message));
         delivered.raise(n);
     }
     return static_cast<int>(due.size());

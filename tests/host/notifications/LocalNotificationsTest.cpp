@@ -78,6 +78,13 @@ TEST_F(Reminders, DueWhileTheGameRunsDeliveredOnceInOrder) {
     EXPECT_EQ(heard, (std::vector<int>{1, 2}));
     EXPECT_TRUE(
         Log::instance().contains("Notification: Truck Parking: Don't forget to claim your Free Gift!"));
+    // The log reaches the terminal; texts from the file are escaped there.
+    NotificationRequest odd = reminder(4, 0);
+    odd.Title = "T\x1b]0;x\x07";
+    s->schedule(odd);
+    s->deliverDue();
+    EXPECT_TRUE(
+        Log::instance().contains("Notification: T\\x1B]0;x\\x07: Don't forget to claim your Free Gift!"));
     ASSERT_EQ(s->scheduled().size(), 1u);
     EXPECT_EQ(s->scheduled()[0].request.Id, 3);
 }
