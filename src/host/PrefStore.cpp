@@ -125,25 +125,49 @@ std::string tooLarge() {
     return "the document is larger than " + byteSizeText(PrefStore::kMaxDocumentBytes);
 }
 
-// Reads a document straight into entries, event by event: no JSON tree of a big store is built,
-// and the first thing out of place stops the parse with a reason for the log.
+// Reads a document straight into entries, event by event: no JSON tree of a big store is built.
+// An entry that is wrong in itself (a value of the wrong kind or out of range, an unknown type,
+// a key written twice) is left out and the reading goes on; anything else out of place stops
+// it, keeping the entries read before. The first reason is kept for the log.
 class DocumentReader final : public json::json_sax_t {
 public:
+    enum class Result {
+        Whole,    // every entry read
+        Damaged,  // what the entries hold is this store's, but some could not be read
+        Lost      // not this store's document at all, or too damaged to tell
+    };
+
     DocumentReader(std::map<std::string, PrefStore::Value>& entries, std::string& error)
         : entries_(entries), error_(error) {}
 
     // Called with sax_parse's result.
-    bool finish(bool parsed) {
-        if (!parsed) {
-            if (error_.empty()) error_ = "not valid JSON";
-            if (syntaxPosition_ > 0) error_ += " at byte " + std::to_string(syntaxPosition_);
-            if (!syntaxDetail_.empty()) error_ += ": " + syntaxDetail_;
-            return false;
+    Result finish(bool parsed) {
+        if (!parsed && !stopped_) {
+            // The parser stopped on its own: a syntax error.
+            stopped_ = true;
+            stopReason_ = "not valid JSON";
+            if (syntaxPosition_ > 0) stopReason_ += " at byte " + std::to_string(syntaxPosition_);
+            if (!syntaxDetail_.empty()) stopReason_ += ": " + syntaxDetail_;
         }
-        if (!sawFormat_) return fail("no format name");
-        if (!sawVersion_) return fail("no version number");
-        if (!sawEntries_) return fail("no entries");
-        return true;
+        if (!stopped_) {
+            if (!sawFormat_)
+                stop("no format name");
+            else if (!sawVersion_)
+                stop("no version number");
+            else if (!sawEntries_)
+                stop("no entries");
+        }
+        for (const std::string& key : duplicates_) entries_.erase(key);
+        if (stopped_) {
+            error_ = stopReason_;
+            if (badEntries_ > 0) error_ += " (and " + std::to_string(badEntries_) + " entries before it)";
+            // Entries are only this store's when its format and version came before the damage.
+            return sawFormat_ && sawVersion_ && !frameWrong_ ? Result::Damaged : Result::Lost;
+        }
+        if (badEntries_ == 0) return Result::Whole;
+        error_ = firstProblem_;
+        if (badEntries_ > 1) error_ += " (and " + std::to_string(badEntries_ - 1) + " more entries)";
+        return Result::Damaged;
     }
 
     bool null() override { return scalar(Kind::Null); }
@@ -165,12 +189,22 @@ public:
         return scalar(Kind::String);
     }
     bool binary(binary_t&) override { return scalar(Kind::Binary); }
-    bool start_array(std::size_t) override { return scalar(Kind::Array); }
-    // Never reached: every array is refused where it starts.
-    bool end_array() override { return fail("unexpected end of array"); }
+
+    bool start_array(std::size_t) override {
+        if (at_ == At::Skip) return nested();
+        if (at_ == At::EntryStart) return skipValue(entryName() + " is not an object", At::EntryKey, true);
+        if (at_ == At::EntryValue) return skipValue(typeName() + " value is a list", At::EntryType, true);
+        return scalar(Kind::Array);
+    }
+    bool end_array() override {
+        if (at_ == At::Skip) return unnested();
+        return stop("unexpected end of array");  // never reached: other arrays stop where they start
+    }
 
     bool start_object(std::size_t) override {
         switch (at_) {
+            case At::Skip:
+                return nested();
             case At::Start:
                 at_ = At::Root;
                 return true;
@@ -181,6 +215,8 @@ public:
                 at_ = At::EntryType;
                 hasValue_ = false;
                 return true;
+            case At::EntryValue:
+                return skipValue(typeName() + " value is an object", At::EntryType, true);
             default:
                 return scalar(Kind::Object);
         }
@@ -188,6 +224,8 @@ public:
 
     bool key(string_t& name) override {
         switch (at_) {
+            case At::Skip:
+                return true;
             case At::Root:
                 if (name == "format" && !sawFormat_)
                     at_ = At::Format;
@@ -196,16 +234,18 @@ public:
                 else if (name == "entries" && !sawEntries_)
                     at_ = At::Entries;
                 else if (name == "format" || name == "version" || name == "entries")
-                    return fail("duplicate member " + quotedForLog(name));
+                    return stop("duplicate member " + quotedForLog(name));
                 else
-                    return fail("unexpected member " + quotedForLog(name));
+                    return stop("unexpected member " + quotedForLog(name));
                 return true;
             case At::EntryKey:
                 key_ = std::move(name);
+                entryBad_ = false;
                 at_ = At::EntryStart;
                 return true;
             case At::EntryType:
-                if (hasValue_) return fail(entryName() + " must hold exactly one typed value");
+                if (hasValue_)
+                    return skipValue(entryName() + " must hold exactly one typed value", At::EntryType);
                 if (name == "int")
                     type_ = Type::Int;
                 else if (name == "float")
@@ -213,16 +253,18 @@ public:
                 else if (name == "string")
                     type_ = Type::String;
                 else
-                    return fail(entryName() + " has unknown type " + quotedForLog(name));
+                    return skipValue(entryName() + " has unknown type " + quotedForLog(name), At::EntryType);
                 at_ = At::EntryValue;
                 return true;
             default:
-                return fail("unexpected key");
+                return stop("unexpected key");
         }
     }
 
     bool end_object() override {
         switch (at_) {
+            case At::Skip:
+                return unnested();
             case At::Root:
                 at_ = At::Done;
                 return true;
@@ -231,13 +273,16 @@ public:
                 at_ = At::Root;
                 return true;
             case At::EntryType:
-                if (!hasValue_) return fail(entryName() + " must hold exactly one typed value");
-                // The writer never repeats a key; a repeated one would silently drop a value.
-                if (!entries_.emplace(key_, std::move(value_)).second) return fail("duplicate " + entryName());
                 at_ = At::EntryKey;
+                if (!hasValue_ && !entryBad_) bad(entryName() + " must hold exactly one typed value");
+                if (entryBad_) return true;
+                // The writer never repeats a key; which of two values is the right one cannot be
+                // told, so neither is kept.
+                if (!entries_.emplace(key_, std::move(value_)).second && duplicates_.insert(key_).second)
+                    bad("duplicate " + entryName());
                 return true;
             default:
-                return fail("unexpected end of object");
+                return stop("unexpected end of object");
         }
     }
 
@@ -271,6 +316,7 @@ private:
         EntryStart,
         EntryType,
         EntryValue,
+        Skip,  // inside a value of an entry that is left out
         Done
     };
     enum class Kind { Null, Bool, Integer, Unsigned, Float, String, Binary, Array, Object };
@@ -297,21 +343,62 @@ private:
         }
     }
 
-    bool fail(const std::string& reason) {
-        if (error_.empty()) error_ = reason;
+    // Stops the reading.
+    bool stop(const std::string& reason) {
+        if (!stopped_) stopReason_ = reason;
+        stopped_ = true;
         return false;
+    }
+    // The document is not this store's, whatever it holds.
+    bool wrongFrame(const std::string& reason) {
+        frameWrong_ = true;
+        return stop(reason);
+    }
+
+    // The entry being read is left out; the reading goes on.
+    void bad(const std::string& reason) {
+        if (entryBad_) return;
+        entryBad_ = true;
+        if (badEntries_++ == 0) firstProblem_ = reason;
+    }
+    // Leaves out the entry and passes over a value: the one that follows, or the list or object
+    // that has just `started`.
+    bool skipValue(const std::string& reason, At resume, bool started = false) {
+        bad(reason);
+        resume_ = resume;
+        skipDepth_ = started ? 1 : 0;
+        at_ = At::Skip;
+        return true;
+    }
+    // A list or object opened inside a value passed over; the value ends when it closes.
+    bool nested() {
+        ++skipDepth_;
+        return true;
+    }
+    bool unnested() {
+        if (--skipDepth_ == 0) at_ = resume_;
+        return true;
     }
 
     std::string entryName() const { return "entry " + quotedForLog(key_); }
+    std::string typeName() const {
+        const char* names[] = {"int", "float", "string"};
+        return entryName() + ": " + names[static_cast<int>(type_)];
+    }
 
     // Every value that is not the start of an expected object comes through here.
     bool scalar(Kind kind) {
         switch (at_) {
+            case At::Skip:
+                if (skipDepth_ == 0) at_ = resume_;
+                return true;
             case At::Start:
-                return fail(std::string("the document is a JSON ") + kindName(kind) + ", not an object");
+                return wrongFrame(std::string("the document is a JSON ") + kindName(kind) +
+                                  ", not an object");
             case At::Format:
-                if (kind != Kind::String) return fail("no format name");
-                if (*string_ != PrefStore::kFormat) return fail("unknown format " + quotedForLog(*string_));
+                if (kind != Kind::String) return wrongFrame("no format name");
+                if (*string_ != PrefStore::kFormat)
+                    return wrongFrame("unknown format " + quotedForLog(*string_));
                 sawFormat_ = true;
                 at_ = At::Root;
                 return true;
@@ -321,24 +408,33 @@ private:
                     at_ = At::Root;
                     return true;
                 }
-                if (kind == Kind::Integer) return fail("unsupported version " + std::to_string(integer_));
-                if (kind == Kind::Unsigned) return fail("unsupported version " + std::to_string(unsigned_));
-                return fail("no version number");
+                if (kind == Kind::Integer)
+                    return wrongFrame("unsupported version " + std::to_string(integer_));
+                if (kind == Kind::Unsigned)
+                    return wrongFrame("unsupported version " + std::to_string(unsigned_));
+                return wrongFrame("no version number");
             case At::Entries:
-                return fail("entries is not an object");
+                return stop("entries is not an object");
             case At::EntryStart:
-                return fail(entryName() + " is not an object");
-            case At::EntryValue:
-                if (!entryValue(kind)) return false;
-                hasValue_ = true;
+                bad(entryName() + " is not an object");
+                at_ = At::EntryKey;
+                return true;
+            case At::EntryValue: {
+                std::string why;
+                if (entryValue(kind, why))
+                    hasValue_ = true;
+                else
+                    bad(why);
                 at_ = At::EntryType;
                 return true;
+            }
             default:
-                return fail("unexpected value");
+                return stop("unexpected value");
         }
     }
 
-    bool entryValue(Kind kind) {
+    // The value of the entry being read, or false with why it cannot be one.
+    bool entryValue(Kind kind, std::string& why) {
         switch (type_) {
             case Type::Int: {
                 int64_t value = 0;
@@ -348,12 +444,15 @@ private:
                     value = static_cast<int64_t>(unsigned_);
                 else if (kind == Kind::Unsigned)
                     value = INT64_MAX;
-                else
-                    return fail(entryName() + ": int value is not an integer");
+                else {
+                    why = entryName() + ": int value is not an integer";
+                    return false;
+                }
                 if (value < INT32_MIN || value > INT32_MAX) {
                     const std::string text =
                         kind == Kind::Unsigned ? std::to_string(unsigned_) : std::to_string(value);
-                    return fail(entryName() + ": int " + text + " is outside the 32-bit range");
+                    why = entryName() + ": int " + text + " is outside the 32-bit range";
+                    return false;
                 }
                 value_ = static_cast<int32_t>(value);
                 return true;
@@ -372,18 +471,25 @@ private:
                     number = HUGE_VAL;
                 else if (kind == Kind::String && *string_ == kMinusInfinity)
                     number = -HUGE_VAL;
-                else
-                    return fail(entryName() + ": float value is not a number");
+                else {
+                    why = entryName() + ": float value is not a number";
+                    return false;
+                }
                 float value = 0.0f;
-                if (kind == Kind::String)
+                if (kind == Kind::String) {
                     value = static_cast<float>(number);  // NaN and infinities convert exactly
-                else if (!toFloat(number, value))
-                    return fail(entryName() + ": float value is outside the float range");
+                } else if (!toFloat(number, value)) {
+                    why = entryName() + ": float value is outside the float range";
+                    return false;
+                }
                 value_ = value;
                 return true;
             }
             case Type::String:
-                if (kind != Kind::String) return fail(entryName() + ": string value is not a string");
+                if (kind != Kind::String) {
+                    why = entryName() + ": string value is not a string";
+                    return false;
+                }
                 value_ = std::move(*string_);
                 return true;
         }
@@ -396,13 +502,23 @@ private:
     bool sawFormat_ = false;
     bool sawVersion_ = false;
     bool sawEntries_ = false;
+    bool stopped_ = false;
+    bool frameWrong_ = false;
+    std::string stopReason_;
     std::size_t syntaxPosition_ = 0;
     std::string syntaxDetail_;
+    std::size_t badEntries_ = 0;
+    std::string firstProblem_;
+    std::set<std::string> duplicates_;
     // The entry being read.
     std::string key_;
     Type type_ = Type::Int;
     bool hasValue_ = false;
+    bool entryBad_ = false;
     PrefStore::Value value_;
+    // A value being passed over.
+    At resume_ = At::EntryKey;
+    std::size_t skipDepth_ = 0;
     // The scalar of the current event.
     int64_t integer_ = 0;
     uint64_t unsigned_ = 0;
@@ -470,16 +586,31 @@ void PrefStore::load() {
     const bool readable = backend_->read(doc, error);
     if (readable && doc.empty()) return;  // no store yet
     std::map<std::string, Value> loaded;
-    if (readable && parseDocument(doc, loaded, error)) {
+    if (readable && readDocument(doc, loaded, error)) {
         entries_ = std::move(loaded);
         countBytes();
         return;
     }
     if (error.empty()) error = "unreadable";
+    damage_ = error;
+    // The damaged document is kept whole where it can be looked at; what could be read of it
+    // is the game's.
     const std::string where = backend_->setAside(error);
     const std::string moved = where.empty() ? "it could not be set aside" : "set aside as " + where;
+    entries_ = std::move(loaded);
+    countBytes();
+    if (entries_.empty()) {
+        log("preference store " + backend_->describe() + " is damaged (" + error + "); " + moved +
+            "; starting with a fresh store");
+        return;
+    }
     log("preference store " + backend_->describe() + " is damaged (" + error + "); " + moved +
-        "; starting with a fresh store");
+        "; keeping the " + std::to_string(entries_.size()) + " entries that could be read");
+    // Written at once: there is no store file now, and the next start must find these. Where
+    // the damaged file could not be moved, it is not written over before something changes.
+    if (where.empty()) return;
+    markDirty();
+    flush();
 }
 
 int PrefStore::getInt(const std::string& key, int fallback) const {
@@ -662,6 +793,13 @@ std::string PrefStore::makeDocument(const std::map<std::string, Value>& entries)
 
 bool PrefStore::parseDocument(const std::string& doc, std::map<std::string, Value>& entries,
                               std::string& error) {
+    if (readDocument(doc, entries, error)) return true;
+    entries.clear();
+    return false;
+}
+
+bool PrefStore::readDocument(const std::string& doc, std::map<std::string, Value>& entries,
+                             std::string& error) {
     entries.clear();
     error.clear();
     // Checked before the parse: the parse of a huge document would take the memory itself.
@@ -670,12 +808,15 @@ bool PrefStore::parseDocument(const std::string& doc, std::map<std::string, Valu
         return false;
     }
     DocumentReader reader(entries, error);
-    const bool parsed = json::sax_parse(doc, &reader);
+    const DocumentReader::Result result = reader.finish(json::sax_parse(doc, &reader));
+    if (result == DocumentReader::Result::Lost) entries.clear();
     // Entries written more tightly than this store writes them could come back larger.
-    if (reader.finish(parsed) && documentBytes(entries) <= kMaxDocumentBytes) return true;
-    if (error.empty()) error = tooLarge() + " as this store writes it";
-    entries.clear();
-    return false;
+    if (documentBytes(entries) > kMaxDocumentBytes) {
+        error = tooLarge() + " as this store writes it";
+        entries.clear();
+        return false;
+    }
+    return result == DocumentReader::Result::Whole;
 }
 
 }  // namespace host

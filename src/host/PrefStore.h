@@ -79,8 +79,9 @@ public:
     static constexpr const char* kFormat = "truckgame-preferences";
     static constexpr int kVersion = 1;
 
-    // Loads at once. A damaged or unreadable document is set aside by the backend, logged, and
-    // the store starts empty.
+    // Loads at once. A damaged or unreadable document is set aside whole by the backend and
+    // logged; the store starts with every entry of it that could be read (written back at
+    // once), or empty when none could.
     explicit PrefStore(std::unique_ptr<StoreBackend> backend);
     // Flushes unsaved changes.
     ~PrefStore();
@@ -133,6 +134,8 @@ public:
     bool loadDocument(const std::string& doc, std::string& error);
     const std::map<std::string, Value>& entries() const { return entries_; }
     StoreBackend& backend() { return *backend_; }
+    // Why the stored document was damaged when it was loaded ("" when it was whole or absent).
+    const std::string& damage() const { return damage_; }
 
     // The document format on its own, shared with tools that read stores.
     static std::string makeDocument(const std::map<std::string, Value>& entries);
@@ -140,6 +143,11 @@ public:
     // larger than that as this store writes them.
     static bool parseDocument(const std::string& doc, std::map<std::string, Value>& entries,
                               std::string& error);
+    // As parseDocument, but a damaged document leaves in `entries` every entry that is whole
+    // and valid (an entry wrong in itself is left out; damage that stops the reading keeps
+    // those before it), as long as its format and version were read; none otherwise.
+    static bool readDocument(const std::string& doc, std::map<std::string, Value>& entries,
+                             std::string& error);
 
 private:
     bool set(const std::string& key, Value value);
@@ -158,6 +166,7 @@ private:
     double retryAt_ = 0.0;  // no write-behind attempt before this time after a failure
     int failedFlushes_ = 0;
     std::string lastFailure_;
+    std::string damage_;
     std::set<std::string> loggedFailures_;  // causes logged since the last good write
 };
 

@@ -410,11 +410,18 @@ TEST_F(PrefStoreTest, DestructorFlushesUnsavedChanges) {
 struct DamagedCase {
     const char* name;
     std::string document;
+    // What is loaded of it: every entry that is valid in itself, and of a document cut short
+    // the entries before the cut.
+    std::map<std::string, PrefStore::Value> kept = {};
 };
 
 std::string validDocument() {
     return R"({"format": "truckgame-preferences", "version": 1, "entries": {"Coins": {"int": 1000}, )"
            R"("x": {"float": 2.5}, "username": {"string": "ALI"}}})";
+}
+
+std::map<std::string, PrefStore::Value> validEntries() {
+    return {{"Coins", 1000}, {"x", 2.5f}, {"username", std::string("ALI")}};
 }
 
 std::string withEntry(const std::string& entry) {
@@ -436,12 +443,13 @@ std::string tightEntries() {
 }
 
 std::vector<DamagedCase> damagedCases() {
+    const std::map<std::string, PrefStore::Value> kCoins5 = {{"Coins", 5}};
     std::string garbage;
     std::mt19937 random(7);
     for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>(random() & 0xff));
     return {
         {"truncated", validDocument().substr(0, validDocument().size() / 2)},
-        {"truncated_by_one", validDocument().substr(0, validDocument().size() - 1)},
+        {"truncated_by_one", validDocument().substr(0, validDocument().size() - 1), validEntries()},
         {"zero_length", ""},
         {"whitespace_only", "  \n"},
         {"binary_garbage", garbage},
@@ -459,25 +467,36 @@ std::vector<DamagedCase> damagedCases() {
         {"version_as_string", R"({"format": "truckgame-preferences", "version": "1", "entries": {}})"},
         {"negative_version", R"({"format": "truckgame-preferences", "version": -1, "entries": {}})"},
         {"unexpected_member", R"({"format": "truckgame-preferences", "version": 1, "entries": {}, "x": 1})"},
-        {"entry_not_object", withEntry("5")},
-        {"entry_empty", withEntry("{}")},
-        {"entry_with_two_types", withEntry(R"({"int": 1, "float": 2.0})")},
-        {"unknown_type", withEntry(R"({"bool": true})")},
-        {"int_above_range", withEntry(R"({"int": 2147483648})")},
-        {"int_below_range", withEntry(R"({"int": -2147483649})")},
-        {"int_way_out_of_range", withEntry(R"({"int": 99999999999999999999999})")},
-        {"int_with_fraction", withEntry(R"({"int": 1.5})")},
-        {"int_as_string", withEntry(R"({"int": "5"})")},
-        {"float_beyond_float_range", withEntry(R"({"float": 1e39})")},
-        {"float_beyond_double_range", withEntry(R"({"float": 1e400})")},
-        {"float_as_bool", withEntry(R"({"float": true})")},
-        {"float_as_word", withEntry(R"({"float": "lots"})")},
-        {"string_as_number", withEntry(R"({"string": 5})")},
-        {"huge_digit_run_int", withEntry(R"({"int": )" + std::string(1 << 17, '9') + "})")},
-        {"huge_digit_run_float", withEntry(R"({"float": 0.)" + std::string(1 << 17, '1') + "e99999})")},
+        {"entry_not_object", withEntry("5"), kCoins5},
+        {"entry_empty", withEntry("{}"), kCoins5},
+        {"entry_with_two_types", withEntry(R"({"int": 1, "float": 2.0})"), kCoins5},
+        {"unknown_type", withEntry(R"({"bool": true})"), kCoins5},
+        {"int_above_range", withEntry(R"({"int": 2147483648})"), kCoins5},
+        {"int_below_range", withEntry(R"({"int": -2147483649})"), kCoins5},
+        {"int_way_out_of_range", withEntry(R"({"int": 99999999999999999999999})"), kCoins5},
+        {"int_with_fraction", withEntry(R"({"int": 1.5})"), kCoins5},
+        {"int_as_string", withEntry(R"({"int": "5"})"), kCoins5},
+        {"float_beyond_float_range", withEntry(R"({"float": 1e39})"), kCoins5},
+        {"float_beyond_double_range", withEntry(R"({"float": 1e400})"), kCoins5},
+        {"float_as_bool", withEntry(R"({"float": true})"), kCoins5},
+        {"float_as_word", withEntry(R"({"float": "lots"})"), kCoins5},
+        {"string_as_number", withEntry(R"({"string": 5})"), kCoins5},
+        {"huge_digit_run_int", withEntry(R"({"int": )" + std::string(1 << 17, '9') + "})"), kCoins5},
+        {"huge_digit_run_float", withEntry(R"({"float": 0.)" + std::string(1 << 17, '1') + "e99999})"),
+         kCoins5},
         {"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
-        {"invalid_utf8_in_string", withEntry("{\"string\": \"\xff\xfe\"}")},
-        {"duplicate_entry_key", withEntry(R"({"int": 1}, "k": {"int": 2})")},
+        {"invalid_utf8_in_string", withEntry("{\"string\": \"\xff\xfe\"}"), kCoins5},
+        {"duplicate_entry_key", withEntry(R"({"int": 1}, "k": {"int": 2})"), kCoins5},
+        {"bad_entries_among_good_ones",
+         R"({"format": "truckgame-preferences", "version": 1, "entries": {"a": {"int": 1}, )"
+         R"("LevelXP": {"int": 77.5}, "totalMoneyKey": {"int": 1e20}, "b": {"int": [1, {"x": [2]}]}, )"
+         R"("c": {"list": {"deep": [[{}], 3]}}, "d": [{"int": 3}], "e": {"float": "x", "int": 3}, )"
+         R"("f": {"string": "ok"}, "g": {"float": {"int": 1}}, "h": null, "i": {"float": -0.5}}})",
+         {{"a", 1}, {"f", std::string("ok")}, {"i", -0.5f}}},
+        {"cut_inside_an_entry",
+         validDocument().substr(0, validDocument().find("2.5") + 2),
+         {{"Coins", 1000}}},
+        {"garbage_after_the_document", validDocument() + "\x01garbage", validEntries()},
         {"larger_than_the_bound",
          withEntry(R"({"string": ")" + std::string(PrefStore::kMaxDocumentBytes, 'x') + "\"}")},
         {"entries_that_grow_past_the_bound_as_written", tightEntries()},
@@ -486,11 +505,12 @@ std::vector<DamagedCase> damagedCases() {
 
 class DamagedStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedStoreTest, IsSetAsideAndTheGameStartsFresh) {
+TEST_P(DamagedStoreTest, IsSetAsideWholeAndWhatIsValidInItKept) {
+    const std::map<std::string, PrefStore::Value>& kept = GetParam().kept;
     state().document = GetParam().document;
     PrefStore store(backend());
 
-    EXPECT_TRUE(store.entries().empty());
+    EXPECT_EQ(store.entries(), kept);
     EXPECT_FALSE(store.dirty());
     ASSERT_EQ(state().setAsideDocuments.size(), 1u);
     EXPECT_EQ(state().setAsideDocuments[0], GetParam().document);
@@ -498,10 +518,16 @@ TEST_P(DamagedStoreTest, IsSetAsideAndTheGameStartsFresh) {
     const std::string& reason = state().setAsideReasons[0];
     EXPECT_FALSE(reason.empty());
     EXPECT_LT(reason.size(), 200u) << "the reason goes into one log line";
-    EXPECT_TRUE(
-        host::Log::instance().contains("preference store memory is damaged (" + reason +
-                                       "); set aside as memory.damaged-1; starting with a fresh store"))
+    EXPECT_EQ(store.damage(), reason);
+    const std::string outcome =
+        kept.empty() ? "starting with a fresh store"
+                     : "keeping the " + std::to_string(kept.size()) + " entries that could be read";
+    EXPECT_TRUE(host::Log::instance().contains("preference store memory is damaged (" + reason +
+                                               "); set aside as memory.damaged-1; " + outcome))
         << reason;
+    EXPECT_EQ(host::Log::instance().lines().size(), 1u);
+    // What was kept is on disk at once, in place of the damaged document.
+    EXPECT_EQ(onDisk(state()), kept);
 
     // The fresh store works and its first write replaces the damage.
     store.setInt("Coins", 10);
@@ -712,6 +738,34 @@ TEST_F(FileStoreTest, DamagedFileIsSetAsideWithATimestampedName) {
     EXPECT_EQ(readFile(aside + "-2"), "");
     EXPECT_EQ(readFile(aside + "-3"), "[]");
     EXPECT_TRUE(hasLineContaining("is damaged (the file is empty); set aside as " + aside + "-2"));
+}
+
+// One wrong entry used to cost the whole save: the damaged file is still set aside byte for
+// byte, and a store of every valid entry takes its place at once.
+TEST_F(FileStoreTest, OneWrongEntryKeepsTheRestOnDiskBesideTheDamagedFile) {
+    const std::string path = root_ + "/prefs.json";
+    const std::string damaged = R"({"format": "truckgame-preferences", "version": 1, "entries": {)"
+                                R"("Coins": {"int": 1200}, "LevelXP": {"int": 77.5}, "Star3": {"int": 5}, )"
+                                R"("totalMoneyKey": {"int": 1e20}, "username": {"string": "ALI"}}})";
+    writeFile(path, damaged);
+    { PrefStore store(backend(root_)); }
+    const std::string aside = path + ".damaged-20261222-190641";
+    EXPECT_EQ(readFile(aside), damaged);
+    EXPECT_EQ(listFolder(root_),
+              (std::vector<std::string>{"prefs.json", "prefs.json.damaged-20261222-190641"}));
+    ASSERT_EQ(host::Log::instance().lines().size(), 1u);
+    EXPECT_EQ(host::Log::instance().lines()[0],
+              "preference store " + path +
+                  R"( is damaged (entry "LevelXP": int value is not an integer (and 1 more )"
+                  "entries)); set aside as " +
+                  aside + "; keeping the 3 entries that could be read");
+    PrefStore again(backend(root_));
+    EXPECT_EQ(again.damage(), "") << "what was kept is a whole store";
+    EXPECT_EQ(again.getInt("Coins"), 1200);
+    EXPECT_EQ(again.getInt("Star3"), 5);
+    EXPECT_EQ(again.getString("username"), "ALI");
+    EXPECT_FALSE(again.hasKey("LevelXP"));
+    EXPECT_FALSE(again.hasKey("totalMoneyKey"));
 }
 
 TEST_F(FileStoreTest, StoreThatIsNotAFileIsSetAside) {
