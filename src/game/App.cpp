@@ -22,6 +22,7 @@
 #include "host/Log.h"
 #include "host/notifications/LocalNotifications.h"
 #include "host/scenario/ScenarioRunner.h"
+#include "host/scene/JsonPositions.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
 #include "platform/desktop/DesktopApp.h"
@@ -343,24 +344,23 @@ int storeCommand(const Options& o) {
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
-std::unique_ptr<host::StoreBackend> remindersFile(const std::string& folder) {
-    return std::make_unique<platform::FileStoreBackend>(folder, std::function<std::time_t()>{},
-                                                        host::LocalNotifications::kFileName);
-}
-
 int notificationsCommand(const Options& o) {
     if (o.rest.size() != 1) return usageError("notifications takes no arguments");
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto backend = remindersFile(folder);
+    auto backend = localRemindersFile(folder);
     std::string doc;
+    // Every text that comes from the file is printed escaped: a title holding an escape
+    // sequence would otherwise retitle or clear the terminal.
     if (!backend->read(doc, error)) {
-        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(), error.c_str());
+        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(),
+                     host::printable(error).c_str());
         return 1;
     }
     std::vector<host::ScheduledNotification> list;
     if (!doc.empty() && !host::LocalNotifications::fromDocument(doc, list, error)) {
-        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(), error.c_str());
+        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(),
+                     host::printable(error).c_str());
         return 1;
     }
     if (list.empty()) {
@@ -369,7 +369,8 @@ int notificationsCommand(const Options& o) {
     }
     for (const auto& n : list)
         std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(),
-                    n.request.Id, n.request.Title.c_str(), n.request.Message.c_str());
+                    n.request.Id, host::printable(n.request.Title).c_str(),
+                    host::printable(n.request.Message).c_str());
     return 0;
 }
 
@@ -467,7 +468,7 @@ int windowGame(const Options& o) {
     auto engine = gameEngine(std::move(backend), dataFolder(o), o.developer);
     // The player's own pictures live beside the saved game, and so do the reminders.
     useLocalPictureFolders(*engine, folder);
-    engine->notifications->open(remindersFile(folder));
+    useLocalReminders(*engine, folder);
     if (!knownScene(*engine, sceneToPlay(o))) return 2;
     // Said on screen too: a player in the window never reads the terminal.
     if (storeInUse)

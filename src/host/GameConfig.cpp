@@ -1,8 +1,9 @@
 #include "host/GameConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "host/FileRead.h"
 
 namespace host {
 
@@ -39,14 +40,12 @@ bool flatten(const json& node, const std::string& name, std::map<std::string, st
 }  // namespace
 
 bool GameConfig::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the settings file";
+    std::string text, why;
+    if (readRegularFile(path, kMaxFileBytes, text, why) != FileRead::Read) {
+        error = path + ": cannot read the settings file (" + why + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), path, error);
+    return loadText(text, path, error);
 }
 
 bool GameConfig::loadText(const std::string& text, const std::string& source, std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 // The settings file of the game, read once at start-up.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -13,6 +14,8 @@ public:
     // The switch of the developer keys and gifts (extra money at a key press): off in a
     // shipped game, on by the settings file or the command line's --developer.
     static constexpr const char* kDeveloperKeys = "developer.keys";
+    // A settings file is a page of names; one far larger is not the game's.
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024 * 1024;
 
     // Replaces what was held; false with a message naming the file and what is wrong in it.
     bool loadFile(const std::string& path, std::string& error);

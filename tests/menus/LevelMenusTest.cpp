@@ -2,6 +2,7 @@
 // star marks, the confirmation, pause only after the fade-in, and what each results button
 // stores and loads.
 #include <limits>
+#include <cmath>
 
 #include "MenusFixture.h"
 #include "host/Object.h"
@@ -108,6 +109,16 @@ TEST_F(LevelSelectTest, BestTimesShowMinutesAndWholeSeconds) {
     EXPECT_EQ(select->bestTime[1]->text, "12:59");
     EXPECT_EQ(select->bestTime[2]->text, "00:10");
     EXPECT_EQ(select->bestTime[3]->text, "00:00");  // never finished
+}
+
+TEST_F(LevelSelectTest, BestTimesThatAreNotNumbersShowAsNeverFinished) {
+    const float odd[] = {NAN, INFINITY, -INFINITY};
+    for (int i = 0; i < 3; ++i) {
+        prefs.setFloat(host::keys::truckMinutes(i), odd[i]);
+        prefs.setFloat(host::keys::truckSeconds(i), odd[2 - i]);
+    }
+    make();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(select->bestTime[static_cast<std::size_t>(i)]->text, "00:00") << i;
 }
 
 TEST_F(LevelSelectTest, ConfirmingStoresTheLevelResumesAndReloads) {

@@ -279,13 +279,15 @@ TEST_P(BestTime, KeepsTheMostTimeLeft) {
     EXPECT_EQ(prefs.getFloat(keys::truckSeconds(7)), c.bestSeconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BestTime,
-                         ::testing::Values(BestTimeCase{true, 1, 30, 1, 45, 1, 45},
-                                           BestTimeCase{true, 1, 30, 0, 50, 1, 30},
-                                           BestTimeCase{true, 1, 30, 2, 5, 2, 5},
-                                           BestTimeCase{true, 1, 30, 1, 10, 1, 30},
-                                           // A level without a clock stores its starting 0:59.
-                                           BestTimeCase{false, 0, 0, 0, 59, 0, 59}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestTime,
+    ::testing::Values(BestTimeCase{true, 1, 30, 1, 45, 1, 45}, BestTimeCase{true, 1, 30, 0, 50, 1, 30},
+                      BestTimeCase{true, 1, 30, 2, 5, 2, 5}, BestTimeCase{true, 1, 30, 1, 10, 1, 30},
+                      // A level without a clock stores its starting 0:59.
+                      BestTimeCase{false, 0, 0, 0, 59, 0, 59},
+                      // A best time that is not a number is beaten by any.
+                      BestTimeCase{true, NAN, NAN, 0, 10, 0, 10}, BestTimeCase{true, 1, NAN, 1, 10, 1, 10},
+                      BestTimeCase{true, INFINITY, -INFINITY, 0, 10, 0, 10}));
 
 using LevelClock = LevelFixture;
 

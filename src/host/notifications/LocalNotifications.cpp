@@ -4,10 +4,12 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "host/FileRead.h"
 #include "host/Log.h"
 #include "host/Math.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
+#include "host/scene/JsonPositions.h"
 
 namespace host {
 
@@ -49,18 +51,16 @@ bool LocalNotifications::open(std::unique_ptr<StoreBackend> backend) {
     backend_ = std::move(backend);
     scheduled_.clear();
     std::string doc, error;
-    if (!backend_->read(doc, error)) {
-        log("reminders: cannot read " + backend_->describe() + ": " + error);
-        return false;
-    }
-    if (doc.empty()) return true;
-    if (!fromDocument(doc, scheduled_, error)) {
-        scheduled_.clear();
-        const std::string moved = backend_->setAside(error);
-        log("reminders: " + backend_->describe() + " is damaged (" + error + "); set aside as " + moved +
-            ", starting with none");
-    }
-    return true;
+    const bool readable = backend_->read(doc, error);
+    if (readable && doc.empty()) return true;
+    if (readable && fromDocument(doc, scheduled_, error)) return true;
+    // Left where it is, an unreadable file (too big, not a file at all) would fail every start.
+    scheduled_.clear();
+    const std::string moved = backend_->setAside(error);
+    log("reminders: " + backend_->describe() + (readable ? " is damaged (" : " cannot be read (") + error +
+        "); " + (moved.empty() ? "it could not be set aside" : "set aside as " + moved) +
+        ", starting with none");
+    return readable;
 }
 
 int LocalNotifications::schedule(const NotificationRequest& request) {
@@ -75,7 +75,15 @@ int LocalNotifications::schedule(const NotificationRequest& request) {
     n.request.Delay = std::clamp<std::int64_t>(request.Delay, std::numeric_limits<int>::min(), kLongest);
     n.dueUtc = utcNow() + std::max<std::int64_t>(n.request.Delay, 0);
     scheduled_.push_back(std::move(n));
-    save();
+    // Kept only while the document stays one that is read again at the next start.
+    const std::string doc = toDocument(scheduled_);
+    if (doc.size() > kMaxDocumentBytes) {
+        scheduled_.pop_back();
+        log("reminders: reminder " + std::to_string(request.Id) +
+            " not kept: the reminders would take more than " + byteSizeText(kMaxDocumentBytes));
+        return request.Id;
+    }
+    write(doc);
     return request.Id;
 }
 
@@ -92,17 +100,31 @@ int LocalNotifications::deliverDue() {
     save();
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
-    for (const auto& n : due) {
-        log("Notification: " + n.request.Title + ": " + n.request.Message);
+    std::vector<ScheduledNotification> shown(due.begin(),
+                                             due.begin() + std::min(due.size(), kMaxDeliveredAtOnce));
+    if (due.size() > kMaxDeliveredAtOnce) {
+        // The newest of the rest stands for all of them.
+        ScheduledNotification& folded = shown.back();
+        folded = due.back();
+        const std::string count = " (" + std::to_string(due.size() - shown.size() + 1) + " reminders)";
+        folded.request.Message += count;
+        folded.request.Ticker += count;
+    }
+    for (const auto& n : shown) {
+        // The log reaches the terminal: the texts come from a file.
+        log("Notification: " + printable(n.request.Title) + ": " + printable(n.request.Message));
         delivered.raise(n);
     }
     return static_cast<int>(due.size());
 }
 
 void LocalNotifications::save() {
+    write(toDocument(scheduled_));
+}
+
+void LocalNotifications::write(const std::string& doc) {
     std::string error;
-    if (!backend_->write(toDocument(scheduled_), error))
-        log("reminders: cannot write " + backend_->describe() + ": " + error);
+    if (!backend_->write(doc, error)) log("reminders: cannot write " + backend_->describe() + ": " + error);
 }
 
 std::string LocalNotifications::toDocument(const std::vector<ScheduledNotification>& list) {
@@ -128,6 +150,10 @@ std::string LocalNotifications::toDocument(const std::vector<ScheduledNotificati
 
 bool LocalNotifications::fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out,
                                       std::string& error) {
+    if (doc.size() > kMaxDocumentBytes) {
+        error = "larger than " + byteSizeText(kMaxDocumentBytes);
+        return false;
+    }
     json j = json::parse(doc, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";

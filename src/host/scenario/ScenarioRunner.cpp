@@ -1,5 +1,7 @@
 #include "host/scenario/ScenarioRunner.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,6 +16,7 @@
 
 #include "host/Binding.h"
 #include "host/Engine.h"
+#include "host/FileRead.h"
 #include "host/Input.h"
 #include "host/ads/AdService.h"
 #include "host/audio/AudioSystem.h"
@@ -31,13 +34,8 @@ namespace {
 
 constexpr double kFloatSlack = 1e-4;
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error) {
+    return readRegularFile(path, maxBytes, out, error) == FileRead::Read;
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -207,8 +205,9 @@ private:
     }
     std::string resolvePath(const std::string& path) const {
         if (path.empty() || path[0] == '/') return path;
-        std::ifstream direct(path);
-        if (direct) return path;
+        // Looked up, not opened: opening a FIFO would wait for a writer.
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0) return path;
         return dir_ + "/" + path;
     }
 
@@ -330,7 +329,9 @@ private:
         } else if (what == "load") {
             if (!need(w, 3, "store load FILE")) return;
             std::string doc, err;
-            if (!readFile(resolvePath(w[2].text), doc)) return error("cannot read " + w[2].text);
+            std::string why;
+            if (!readFile(resolvePath(w[2].text), PrefStore::kMaxDocumentBytes, doc, why))
+                return error("cannot read " + w[2].text + " (" + why + ")");
             if (!s.loadDocument(doc, err)) return error("store document " + w[2].text + ": " + err);
         } else if (what == "set") {
             if (!need(w, 5, "store set KEY int|float|string VALUE")) return;
@@ -854,8 +855,9 @@ private:
 ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out, const std::string& report) {
     Outcome o;
     std::string text;
-    if (!readFile(file, text)) {
-        out << file << ": error: cannot read the script\n";
+    std::string why;
+    if (!readFile(file, ScenarioRunner::kMaxScriptBytes, text, why)) {
+        out << file << ": error: cannot read the script (" << why << ")\n";
         o.errors = 1;
         return o;
     }

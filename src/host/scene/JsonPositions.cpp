@@ -37,6 +37,34 @@ const char* JsonNode::typeName() const {
     return "?";
 }
 
+// The parser quotes the bytes it last read; a broken or hostile file's bytes are shown as
+// \xNN escapes (and a long run of them cut short) so an error never writes raw binary.
+// Reminder texts are printed the same way.
+std::string printable(const std::string& text) {
+    constexpr std::size_t kMaxCharacters = 240;
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        char32_t cp = 0;
+        const bool valid = utf8::decode(text, at, cp);
+        if (++characters > kMaxCharacters) {
+            out += "...";
+            break;
+        }
+        if (valid && cp >= 0x20 && cp != 0x7f && !(cp >= 0x80 && cp < 0xa0)) {
+            out.append(text, start, at - start);
+            continue;
+        }
+        for (std::size_t k = start; k < at; ++k) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[k]));
+            out += hex;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 void appendText(const JsonNode& n, std::string& out, std::size_t limit) {
@@ -75,33 +103,6 @@ void appendText(const JsonNode& n, std::string& out, std::size_t limit) {
             out += "}";
             break;
     }
-}
-
-// The parser quotes the bytes it last read; a broken or hostile file's bytes are shown as
-// \xNN escapes (and a long run of them cut short) so an error never writes raw binary.
-std::string printable(const std::string& text) {
-    constexpr std::size_t kMaxCharacters = 240;
-    std::string out;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = at;
-        char32_t cp = 0;
-        const bool valid = utf8::decode(text, at, cp);
-        if (++characters > kMaxCharacters) {
-            out += "...";
-            break;
-        }
-        if (valid && cp >= 0x20 && cp != 0x7f && !(cp >= 0x80 && cp < 0xa0)) {
-            out.append(text, start, at - start);
-            continue;
-        }
-        for (std::size_t k = start; k < at; ++k) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[k]));
-            out += hex;
-        }
-    }
-    return out;
 }
 
 // Builds the node tree from the parser's events. nlohmann reports no positions for

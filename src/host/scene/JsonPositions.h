@@ -40,4 +40,8 @@ bool parseJson(const std::string& text, JsonNode& out, std::vector<JsonError>& e
 // Line and column (1-based, columns in characters) of a byte offset into `text`.
 void lineColumnAt(const std::string& text, std::size_t offset, int& line, int& column);
 
+// A text from a file as it may be printed: control characters and bytes that are not UTF-8
+// as \xNN escapes, cut short after 240 characters.
+std::string printable(const std::string& text);
+
 }  // namespace host

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 
+#include "host/FileRead.h"
 #include "host/World.h"
 #include "host/scene/Address.h"
 #include "host/scene/JsonPositions.h"
@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kRectClass = "RectTransform";
 constexpr int kMaxTemplateDepth = 32;
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
 struct Document {
     std::string file;  // as shown in errors
@@ -146,30 +146,10 @@ public:
         doc->file = path;
         // A FIFO or a device would block the load or never end; a scene is a file of a size
         // an author writes.
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-            errors.push_back(path + ": not a regular file");
+        std::string text, error;
+        if (readRegularFile(path, kMaxFileBytes, text, error) != FileRead::Read) {
+            errors.push_back(path + ": " + error);
             return nullptr;
-        }
-        const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxFileBytes) {
-            errors.push_back(path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-            return nullptr;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            errors.push_back(path + ": cannot open the file");
-            return nullptr;
-        }
-        std::string text;
-        char buffer[65536];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-            if (text.size() > kMaxFileBytes) {  // it grew while it was read
-                errors.push_back(path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-                return nullptr;
-            }
         }
         doc->text = std::move(text);
         std::vector<JsonError> jsonErrors;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "host/Engine.h"
+#include "host/FileRead.h"
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/ads/AdService.h"
@@ -67,13 +68,14 @@ void printStats(const Renderer& renderer, long long frames, double seconds, std:
 class ScriptWithFrames {
 public:
     ScriptWithFrames(const std::string& script, int frames, std::string& error) {
-        std::ifstream in(script, std::ios::binary);
-        if (!in) {
-            error = "cannot read the script " + script;
+        std::string original, why;
+        if (host::readRegularFile(script, host::ScenarioRunner::kMaxScriptBytes, original, why) !=
+            host::FileRead::Read) {
+            error = "cannot read the script " + script + " (" + why + ")";
             return;
         }
         std::ostringstream text;
-        text << in.rdbuf() << "\nframes " << frames << "\n";
+        text << original << "\nframes " << frames << "\n";
         const auto slash = script.find_last_of('/');
         const std::string dir = slash == std::string::npos ? std::string() : script.substr(0, slash + 1);
         const std::string base = slash == std::string::npos ? script : script.substr(slash + 1);

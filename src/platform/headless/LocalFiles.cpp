@@ -213,9 +213,10 @@ std::shared_ptr<host::Texture> LocalFiles::readPicture(const std::string& localP
         error = "it leads out of its folder";
         return nullptr;
     }
-    // The canonical path holds no links; O_NOFOLLOW refuses one put in its place meanwhile.
+    // The canonical path holds no links; O_NOFOLLOW refuses one put in its place meanwhile,
+    // and O_NONBLOCK a FIFO, which would otherwise hold the worker until someone writes to it.
     FileHandle file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
         error = std::string("cannot open it: ") + std::strerror(errno);

@@ -1,10 +1,14 @@
 // Reminders: kept in their own document, delivered when due while the game runs or at the
 // next start when they fell due while it was closed, and a damaged document set aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +79,13 @@ TEST_F(Reminders, DueWhileTheGameRunsDeliveredOnceInOrder) {
     EXPECT_EQ(heard, (std::vector<int>{1, 2}));
     EXPECT_TRUE(
         Log::instance().contains("Notification: Truck Parking: Don't forget to claim your Free Gift!"));
+    // The log reaches the terminal; texts from the file are escaped there.
+    NotificationRequest odd = reminder(4, 0);
+    odd.Title = "T\x1b]0;x\x07";
+    s->schedule(odd);
+    s->deliverDue();
+    EXPECT_TRUE(
+        Log::instance().contains("Notification: T\\x1B]0;x\\x07: Don't forget to claim your Free Gift!"));
     ASSERT_EQ(s->scheduled().size(), 1u);
     EXPECT_EQ(s->scheduled()[0].request.Id, 3);
 }
@@ -98,6 +109,44 @@ TEST_F(Reminders, DueWhileClosedDeliveredAtTheNextStart) {
     EXPECT_EQ(heard, std::vector<int>{7});
     auto after = start();
     EXPECT_TRUE(after->scheduled().empty()) << "not delivered a second time";
+}
+
+// 3,000 reminders that fell due while the game was closed started 3,000 desktop notifications
+// at the next start; they come as a few, the last standing for the rest.
+TEST_F(Reminders, ManyDueAtOnceComeAsAFewTheLastStandingForTheRest) {
+    struct Case {
+        int due;
+        std::vector<int> heard;  // ids; reminder i is due i seconds after the first
+        std::string lastMessage;
+    };
+    const std::string text = "Don't forget to claim your Free Gift!";
+    const Case cases[] = {
+        {1, {0}, text},
+        {3, {0, 1, 2}, text},
+        {4, {0, 1, 3}, text + " (2 reminders)"},
+        {3000, {0, 1, 2999}, text + " (2998 reminders)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.due);
+        *file = MemoryStoreBackend::State();
+        heard.clear();
+        std::vector<ScheduledNotification> list;
+        const std::int64_t now = start()->utcNow();
+        for (int i = c.due - 1; i >= 0; --i) list.push_back({reminder(i, 60), now + 60 + i});
+        file->document = LocalNotifications::toDocument(list);
+        clock.advance(86400);  // closed for a day
+        auto next = start();
+        Log::instance().clear();
+        std::string last;
+        next->delivered.add([&](const ScheduledNotification& n) { last = n.request.Message; });
+        EXPECT_EQ(next->deliverDue(), c.due);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(last, c.lastMessage);
+        EXPECT_EQ(Log::instance().lines().size(), c.heard.size()) << "a log line for each";
+        EXPECT_TRUE(next->scheduled().empty());
+        EXPECT_TRUE(start()->scheduled().empty()) << "none is kept for later";
+        clock.set(noon());
+    }
 }
 
 TEST_F(Reminders, ChangeOfTimeZoneKeepsTheMoment) {
@@ -193,6 +242,79 @@ TEST(RemindersFile, KeptBesideTheStoreInAFileOfItsOwn) {
     ASSERT_TRUE(prefsFile.read(doc, error));
     EXPECT_TRUE(doc.empty()) << "the preference store's file is not touched";
     std::system((std::string("rm -rf ") + folder).c_str());
+}
+
+// A sparse file of 50 GB costs nothing on disk; reserved for, it ended every start. Such a
+// file, and a FIFO, are set aside like a damaged document and the list starts empty.
+TEST(RemindersFile, AFileThatCannotBeReadIsSetAsideWithOneLogLine) {
+    PrefStore prefs{std::make_unique<MemoryStoreBackend>()};
+    ManualClock clock(noon());
+    Services services(prefs, clock);
+    Log::instance().setEcho(false);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sparse 50 GB",
+         [](const std::string& path) {
+             std::ofstream(path) << "{\"version\": 1, \"scheduled\": []}";
+             ASSERT_EQ(::truncate(path.c_str(), 50ll << 30), 0);
+         },
+         "the file is larger than 4 MB"},
+        {"one byte over",
+         [](const std::string& path) {
+             std::ofstream(path) << "{\"version\": 1, \"scheduled\": []}"
+                                 << std::string(LocalNotifications::kMaxDocumentBytes, ' ');
+         },
+         "the file is larger than 4 MB"},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char folder[] = "/tmp/truckgame-reminders-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        const std::string path = std::string(folder) + "/" + LocalNotifications::kFileName;
+        c.make(path);
+        auto file = [&] {
+            return std::make_unique<platform::FileStoreBackend>(
+                folder, nullptr, LocalNotifications::kFileName, LocalNotifications::kMaxDocumentBytes);
+        };
+        Log::instance().clear();
+        {
+            LocalNotifications s(services);
+            s.open(file());
+            EXPECT_TRUE(s.scheduled().empty());
+            ASSERT_EQ(Log::instance().lines().size(), 1u);
+            const std::string line = Log::instance().lines()[0];
+            EXPECT_EQ(line.rfind("reminders: " + path + " cannot be read (" + c.reason + "); set aside as " +
+                                     path + ".damaged-",
+                                 0),
+                      0u)
+                << line;
+            s.schedule(reminder(4, 10));
+        }
+        LocalNotifications again(services);
+        EXPECT_TRUE(again.open(file()));
+        EXPECT_EQ(again.scheduled().size(), 1u) << "the fresh list is kept";
+        std::system((std::string("rm -rf ") + folder).c_str());
+    }
+}
+
+TEST_F(Reminders, AReminderThatWouldOutgrowTheDocumentIsNotKept) {
+    auto s = start();
+    NotificationRequest big = reminder(1, 60);
+    big.Message = big.Ticker = std::string(LocalNotifications::kMaxDocumentBytes / 3, 'm');
+    s->schedule(big);
+    big.Id = 2;
+    s->schedule(big);
+    ASSERT_EQ(s->scheduled().size(), 1u);
+    EXPECT_TRUE(
+        Log::instance().contains("reminders: reminder 2 not kept: the reminders would take more than 4 MB"));
+    EXPECT_EQ(start()->scheduled().size(), 1u) << "what was written reads again";
+    EXPECT_LE(file->document->size(), LocalNotifications::kMaxDocumentBytes);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The picture folders on a real file system: what is listed, what is made, which pictures
 // load and which are refused, and that a load never finishes inside the call that starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -168,11 +169,14 @@ TEST_F(LocalFilesTest, RefusedPicturesFailWithALogLineAndRegisterNothing) {
     fs::copy_file(TRUCKGAME_SOURCE_DIR "/fuzz/corpus/picture_decode/cut-chunk-frame.png", folder / "cut.png");
     // 8 x 8 pixels whose 16 KB of data inflate to 16 MB.
     fs::copy_file(TRUCKGAME_SOURCE_DIR "/fuzz/corpus/picture_decode/inflates-16mb.png", folder / "bomb.png");
+    // Opened blocking, a FIFO would hold the loading worker until someone wrote to it.
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
     struct Case {
         std::string address;
         std::string reason;
     };
     const Case cases[] = {
+        {"file://" + game("pipe.png"), "not a regular file"},
         {"file://" + game("link-out.png"), "leads out of its folder"},
         {"file://" + game("up/outside.png"), "leads out of its folder"},
         {"file://" + game("../outside.png"), "not a plain path"},
