@@ -42,7 +42,9 @@ AppRun runApp(std::vector<std::string> args) {
 // The log said it, but the player only saw a fresh game, or values gone.
 TEST(SceneListTest, ADamagedSaveIsToldOnScreenAtTheStart) {
     host::Log::instance().setEcho(false);
-    const std::string head = R"({"format": "truckgame-preferences", "version": 1, "entries": {)";
+    // A save of a game that has started: its first run is seeded.
+    const std::string head =
+        R"({"format": "truckgame-preferences", "version": 1, "entries": {"FirstRun": {"int": 3}, )";
     struct Case {
         std::string document;
         const char* said;  // nullptr: nothing
