@@ -44,6 +44,8 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
+constexpr const char* kWindowHiddenHold = "window out of sight";
+
 bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
@@ -191,6 +193,8 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
             forwardToGameInput(e, *engine.input, window.handle());
         }
         if (!running) break;
+        // Nobody is playing a hidden or minimised window: its clocks wait for the player.
+        engine.world.time().holdPlay(&window, kWindowHiddenHold, window.outOfSight());
         updateGameInput(*engine.input);
         window.drawableSize(width, height);
         if (width > 0 && height > 0) {
@@ -208,12 +212,13 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
         window.swap();
         ++frames;
         if (engine.services.application.quitRequested()) running = false;
-        if (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(20);
+        if (window.outOfSight()) SDL_Delay(20);
         // Where the driver refuses vsync the loop would spin as fast as the GPU allows and
         // drain a phone's or laptop's battery: no frame is shorter than 1/144 s.
         const double spent = Seconds(Clock::now() - now).count();
         if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
+    engine.world.time().releasePlay(&window);
     audio.close();
     adPanel.detach();
     renderer.detach();
