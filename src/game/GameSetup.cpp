@@ -22,6 +22,7 @@
 #include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
+#include "settings/QualityChoice.h"
 #include "settings/SettingsRegistration.h"
 #include "platform/headless/InstalledData.h"
 #include "platform/headless/LocalFiles.h"
@@ -97,6 +98,7 @@ std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> sto
     addSceneList(*engine);
     loadGameSettings(*engine, dataFolder);
     addSceneNotice(*engine);
+    addQualityChoice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);
     engine->files->setFolder(kPlateFolder, kPlateFolder);

@@ -46,6 +46,18 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr const char* kWindowHiddenHold = "window out of sight";
 
+// The window as the game's default picture quality reads it: its size in screen coordinates
+// and the drawable's pixels to one of those (2 on a high-density display).
+void tellScreen(host::GraphicsSettings& graphics, const Window& window, int drawableWidth) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.handle(), &w, &h);
+    if (w <= 0 || h <= 0) return;
+    graphics.screenWidth = w;
+    graphics.screenHeight = h;
+    graphics.pixelRatio =
+        drawableWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(w) : 1.0f;
+}
+
 bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
@@ -163,6 +175,7 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
     Renderer renderer;
     renderer.setOutput(0, width, height);
     renderer.attach(engine);
+    tellScreen(engine.services.graphics, window, width);
     if (!loadScene(engine, options.scene, error)) {
         renderer.detach();
         err << error << "\n";
@@ -200,6 +213,7 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
         if (width > 0 && height > 0) {
             renderer.setOutput(0, width, height);
             applyScreenSize(engine.world, width, height);
+            tellScreen(engine.services.graphics, window, width);
         }
         const auto now = Clock::now();
         const double measured = Seconds(now - last).count();
