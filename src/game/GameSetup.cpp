@@ -28,6 +28,7 @@
 #include "platform/headless/FileStoreBackend.h"
 #include "platform/headless/InstalledData.h"
 #include "platform/headless/LocalFiles.h"
+#include "settings/QualityChoice.h"
 #include "settings/SettingsRegistration.h"
 #include "traffic/TrafficContent.h"
 #include "traffic/TrafficRegistration.h"
@@ -115,6 +116,7 @@ std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> sto
     addSceneList(*engine);
     loadGameSettings(*engine, dataFolder);
     addSceneNotice(*engine);
+    addQualityChoice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);
     engine->files->setFolder(kPlateFolder, kPlateFolder);

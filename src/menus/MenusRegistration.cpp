@@ -149,6 +149,7 @@ void registerLevelMenus(host::Registry& registry) {
         .field("LoadingText", &PauseMen::LoadingText)
         .field("garageName", &PauseMen::garageName)
         .field("fadeTime", &PauseMen::fadeTime)
+        .field("stopPlay", &PauseMen::stopPlay)
         .property<bool>(
             "started", [](const PauseMen& p) { return p.started(); }, [](PauseMen&, const bool&) {})
         .op("Pause", &PauseMen::Pause)

@@ -134,14 +134,6 @@ void HouseAdPanel::beginFrame(host::World& world) {
     host::AdService& ads = *engine_->ads;
     const auto ad = ads.showingAd();
     fullScreen_->setActive(ad != nullptr);
-    if (ad && !holdingTime_) {
-        heldScale_ = world.time().timeScale();
-        world.time().setTimeScale(0);
-        holdingTime_ = true;
-    } else if (!ad && holdingTime_) {
-        if (world.time().timeScale() == 0) world.time().setTimeScale(heldScale_);
-        holdingTime_ = false;
-    }
     if (ad) {
         const int left = host::saturatedInt(std::ceil(ads.secondsLeft(*ad, now)));
         if (!ad->isRewarded())

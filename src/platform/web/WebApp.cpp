@@ -200,6 +200,11 @@ private:
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
         if (cssW < 1 || cssH < 1) return;
+        // The screen as the game's default picture quality reads it.
+        host::GraphicsSettings& graphics = engine_->services.graphics;
+        graphics.screenWidth = static_cast<int>(cssW + 0.5);
+        graphics.screenHeight = static_cast<int>(cssH + 0.5);
+        graphics.pixelRatio = static_cast<float>(emscripten_get_device_pixel_ratio());
         const double ratio =
             std::min(emscripten_get_device_pixel_ratio(),
                      static_cast<double>(pixelRatioCap(engine_->services.graphics.qualityLevel())));
