@@ -61,8 +61,10 @@ public:
     bool timeLimit = false;
     host::Object* TimeDownMenu = nullptr;
     int para = 0;
-    host::Label* bestTime = nullptr;
-    host::Label* currentTime = nullptr;
+    host::Label* bestTime = nullptr;          // results: the accident penalty of the level
+    host::Label* currentTime = nullptr;       // results: this finish's time, left or taken
+    host::Label* currentTimeTitle = nullptr;  // its caption: "Time left" or "Time taken"
+    host::Label* recordTime = nullptr;        // results: the level's best time after this finish
     host::Label* _text = nullptr;
     float seconds = 59;
     float minutes = 0;
@@ -94,10 +96,12 @@ private:
     host::Sequence levelStart();
     host::Sequence finishCheck();
     void score();
+    void scoreTime(const std::string& minutesKey, const std::string& secondsKey);
     void showIndicator(host::Object* shown);
     void restartCountdown();
 
     float endTime = 0;
+    double elapsed_ = 0;  // time taken so far, kept by the level clock
     host::AudioSource* As = nullptr;
     bool timedOut_ = false;
 };
