@@ -122,8 +122,13 @@ void FuelStation::UpdateDisplay() {
 }
 
 void FuelStation::ceza() {
-    if (balance() < 1) return;
-    change(-kPenalty);
+    charge(kPenalty);
+}
+
+int FuelStation::charge(int amount) {
+    const int taken = takeFine(world().services().prefs(), totalMoneyKey, amount);
+    if (taken != 0) UpdateDisplay();
+    return taken;
 }
 
 void FuelStation::kazakapat() {

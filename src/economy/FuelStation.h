@@ -60,6 +60,8 @@ public:
     void UpdateDisplay();
     // Collision penalty: 50 off while the balance is 1 or more.
     void ceza();
+    // A fine of `amount` off the balance while it is 1 or more; returns what was taken.
+    int charge(int amount);
     // Hides the accident screen.
     void kazakapat();
     // Free repair: the level's accidents back to none.

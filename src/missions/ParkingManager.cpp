@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "economy/FuelStation.h"
+#include "economy/StoredMoney.h"
 #include "host/Color.h"
 #include "host/Math.h"
 #include "host/Object.h"
@@ -22,7 +24,6 @@ namespace game {
 namespace {
 
 constexpr float kParkSeconds = 4;
-constexpr int kPenaltyPerAccident = 50;
 
 // A missing panel or label is the scene's mistake; the level goes on without it.
 void setShown(host::Object* o, bool shown) {
@@ -82,6 +83,7 @@ void ParkingManager::start() {
 host::Sequence ParkingManager::levelStart() {
     setShown(TimeDownMenu, timeLimit);
     restartCountdown();
+    showFines();
     As = object().add<host::AudioSource>();
     As->playOnAwake = false;
     As->spatialBlend = 0;
@@ -141,7 +143,7 @@ void ParkingManager::score() {
         playClip(As, row.success ? clipSucces : clipLost);
         scoreTime(keys.truckMinutes(level), keys.truckSeconds(level));
         addToStored(prefs, host::keys::kLevelXP, reward);
-        setText(bestTime, std::to_string(CollisionCount * kPenaltyPerAccident));
+        setText(bestTime, std::to_string(fines));
         freezePlayer(world());
     }
 
@@ -174,6 +176,23 @@ void ParkingManager::scoreTime(const std::string& minutesKey, const std::string&
     setText(currentTimeTitle, timeLimit ? "Time left" : "Time taken");
     setText(currentTime, levelTimeText(finish));
     setText(recordTime, levelTimeText(best));
+}
+
+std::string ParkingManager::walletKey() const {
+    return yakit ? yakit->totalMoneyKey : std::string(host::keys::kTotalMoneyKey);
+}
+
+int ParkingManager::fine(int amount) {
+    // Through the station when the level has one, so its money label follows at once.
+    const int taken =
+        yakit ? yakit->charge(amount) : takeFine(world().services().prefs(), walletKey(), amount);
+    fines = host::addSaturated(fines, taken);
+    showFines();
+    return taken;
+}
+
+void ParkingManager::showFines() {
+    setText(finesText, "-" + std::to_string(fines) + "$");
 }
 
 void ParkingManager::parkets() {

@@ -56,6 +56,8 @@ void registerParking(host::Registry& registry) {
         .field("currentTime", &ParkingManager::currentTime)
         .field("currentTimeTitle", &ParkingManager::currentTimeTitle)
         .field("recordTime", &ParkingManager::recordTime)
+        .field("finesText", &ParkingManager::finesText)
+        .field("fines", &ParkingManager::fines)
         .field("_text", &ParkingManager::_text)
         .field("seconds", &ParkingManager::seconds)
         .field("minutes", &ParkingManager::minutes)

@@ -31,6 +31,14 @@ TEST_F(LevelStart, HidesTheClockPanelWithoutALimitAndMakesAQuiet2DSource) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(LevelStart, ShowsNoFinesWhateverEarlierLevelsCost) {
+    prefs.setInt(keys::kTotalCollisions, 7);
+    pm->finesText = label("Fines");
+    frames(1);
+    EXPECT_EQ(pm->finesText->text, "-0$");
+    EXPECT_EQ(pm->fines, 0);
+}
+
 TEST_F(LevelStart, ShowsTheClockPanelWhenTheLevelHasALimit) {
     pm->TimeDownMenu->setActive(false);
     pm->timeLimit = true;
@@ -115,7 +123,7 @@ TEST_P(Scoring, PaysTheRowOfTheTable) {
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->source, "Manager");
 
-    EXPECT_EQ(pm->bestTime->text, std::to_string(c.accidents * 50));
+    EXPECT_EQ(pm->bestTime->text, "0") << "the fines taken in the level: none was charged";
     EXPECT_EQ(pm->currentTime->text, "00:00") << "the time taken, not the clock's start";
     EXPECT_TRUE(truckBody->isKinematic());
 
@@ -136,9 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Scoring,
 using Finish = LevelFixture;
 
 TEST_F(Finish, PaysTheRewardFieldNotTheDefault) {
+    prefs.setInt(keys::kTotalMoneyKey, 1000);
     pm->CollisionCount = 2;
     pm->CollisionScore2 = 40;
     frames(1);
+    pm->fine(50);
+    pm->fine(50);
     parkAndWait();
     EXPECT_EQ(pm->FinishScoreText->text, "+ 40$");
     EXPECT_EQ(prefs.getInt(keys::kCoins), 40);
