@@ -133,7 +133,10 @@ void ParkingManager::score() {
         const ScoreRow& row = kScoreRows[CollisionCount];
         const int reward = this->*row.reward;
 
+        // The reward is money to spend, and it counts in the mission total the upgrades read.
         addToStored(prefs, host::keys::kCoins, reward);
+        changeStoredMoney(prefs, walletKey(), reward);
+        if (yakit) yakit->UpdateDisplay();
         setText(FinishScoreText, row.prefix + std::to_string(reward) + "$");
         para = reward;
         setShown(this->*row.star, true);

@@ -1,8 +1,8 @@
 #pragma once
 // The hub of one level: runs the level clock and the parking countdown, scores the level once
-// the vehicle has stayed parked (reward by accidents, stars, best time, level progress),
-// charges the level's fines and ends it when the clock runs out. One per level scene, on the
-// object tagged "Manager".
+// the vehicle has stayed parked (reward by accidents into the wallet and the mission total,
+// stars, best time, level progress), charges the level's fines and ends it when the clock
+// runs out. One per level scene, on the object tagged "Manager".
 #include <string>
 
 #include "host/Component.h"

@@ -105,7 +105,7 @@ TEST_P(Scoring, PaysTheRowOfTheTable) {
 
     EXPECT_EQ(prefs.getInt(keys::kCoins), 100 + c.reward);
     EXPECT_EQ(prefs.getInt(keys::kLevelXP), 7 + c.reward);
-    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), 500) << "the wallet is a separate balance";
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), 500 + c.reward) << "the reward is money to spend too";
     EXPECT_EQ(pm->para, c.reward);
     EXPECT_EQ(pm->FinishScoreText->text, c.text);
 
