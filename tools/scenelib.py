@@ -107,6 +107,12 @@ def bind(target, operation, argument=None):
     return b
 
 
+def reward_row(top):
+    """What a level pays into the wallet (and the mission total) by accidents, 0 to 5: the clean
+    reward, then four fifths, three fifths ... nothing."""
+    return [top * k // 5 for k in (5, 4, 3, 2, 1, 0)]
+
+
 def scene(objects, templates=None):
     doc = {"objects": list(objects)}
     if templates:

@@ -64,7 +64,7 @@ void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
     startSequence(closeNotice(station), "kazakapat");
     host::PrefStore& prefs = world().services().prefs();
     addOne(prefs, host::keys::kTotalCollisions);
-    if (station) station->ceza();
+    manager->fine(FuelStation::kPenalty);
     setShown(manager->kazabilgi, true);
     if (station) station->UpdateDisplay();
     if (manager->AlarmSound) manager->AlarmSound->Play();
@@ -72,7 +72,8 @@ void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
     if (auto* alarm = object().get<host::AudioSource>()) alarm->Play();
     CanCollid = true;
     startPause(kPauseSeconds);
-    if (manager->CollistionCountText) manager->CollistionCountText->text = std::to_string(manager->CollisionCount);
+    if (manager->CollistionCountText)
+        manager->CollistionCountText->text = std::to_string(manager->CollisionCount);
 
     if (manager->CollisionCount > kFailAbove) {
         setShown(manager->FailedMenu, true);

@@ -47,7 +47,8 @@ protected:
         offer->totalMoneyText = label("Offer money");
 
         vehicle = truck("Truck", 20);
-        frames(9);  // past the station's 2-second lookup
+        vehicle->fuelCapacity = 1000;  // every sale of the walk fits in the tank
+        frames(9);                     // past the station's 2-second lookup
         ASSERT_EQ(station->arac, vehicle);
         point->setTargetVehicle(vehicle);
     }

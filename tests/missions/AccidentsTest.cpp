@@ -35,10 +35,10 @@ using host::Vec3;
 namespace keys = host::keys;
 
 constexpr float kRamSpeed = 10;
-constexpr float kRunUp = 4;       // metres between the bumpers before a ram
-constexpr int kRamFrames = 30;    // half a second: the run-up is closed in 0.4 s
-constexpr float kCarRow = 10;     // z of the parked cars and obstacles
-constexpr float kCarGap = 8;      // x between two of them
+constexpr float kRunUp = 4;     // metres between the bumpers before a ram
+constexpr int kRamFrames = 30;  // half a second: the run-up is closed in 0.4 s
+constexpr float kCarRow = 10;   // z of the parked cars and obstacles
+constexpr float kCarGap = 8;    // x between two of them
 constexpr int kStartingMoney = 1000;
 
 class AccidentFixture : public LevelFixture {
@@ -92,7 +92,8 @@ protected:
         own->playOnAwake = false;
         own->clip = carAlarmClip;
         auto* item = o->add<game::CollisionItemCar>();
-        for (int k = 0; k < 2; ++k) item->AlarmLights.push_back(world.createObject("Lamp", o)->add<host::Light>());
+        for (int k = 0; k < 2; ++k)
+            item->AlarmLights.push_back(world.createObject("Lamp", o)->add<host::Light>());
         return item;
     }
     game::CollisionItem* obstacle(int i) {
@@ -304,6 +305,45 @@ TEST_P(Wallet, ACarAccidentTakesFiftyWhileTheWalletIsAboveZero) {
 INSTANTIATE_TEST_SUITE_P(Accidents, Wallet,
                          ::testing::Values(WalletCase{40, -10}, WalletCase{0, 0}, WalletCase{1, -49},
                                            WalletCase{-30, -30}, WalletCase{50, 0}));
+
+TEST_F(AccidentFixture, TheLevelShowsTheFinesTakenInItAndTheResultsToo) {
+    prefs.setInt(keys::kTotalCollisions, 7);  // earlier levels' accidents
+    auto* fines = label("Fines");
+    pm->finesText = fines;
+    ram(cars[0]);
+    ram(obstacles[0]);
+    EXPECT_EQ(pm->fines, 50) << "an obstacle costs no money";
+    EXPECT_EQ(fines->text, "-50$");
+    EXPECT_EQ(station->totalMoney, kStartingMoney - 50);
+    EXPECT_EQ(station->totalMoneyText->text, "950 $");
+    ram(cars[1]);
+    EXPECT_EQ(fines->text, "-100$");
+    // A repair clears the accidents, not the money they cost.
+    pm->repairsifir();
+    pm->parkets();
+    waitSeconds(1);
+    ASSERT_TRUE(pm->FinisheD);
+    EXPECT_EQ(pm->bestTime->text, "100") << "the results' fines are what was taken";
+    EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), 10);
+}
+
+TEST_F(AccidentFixture, AFineNotTakenFromAnEmptyWalletIsNotShown) {
+    prefs.setInt(keys::kTotalMoneyKey, 0);
+    pm->finesText = label("Fines");
+    ram(cars[0]);
+    ASSERT_EQ(pm->CollisionCount, 1);
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), 0);
+    EXPECT_EQ(pm->fines, 0);
+    EXPECT_EQ(pm->finesText->text, "-0$");
+}
+
+TEST_F(AccidentFixture, WithoutAFuelStationTheFineIsStillTakenFromTheWallet) {
+    pm->yakit = nullptr;
+    ram(cars[0]);
+    ASSERT_EQ(pm->CollisionCount, 1);
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), kStartingMoney - 50);
+    EXPECT_EQ(pm->fines, 50);
+}
 
 TEST_F(AccidentFixture, RepairResetsTheCountButNotTheAllTimeTotal) {
     hits("CCC");
