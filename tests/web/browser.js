@@ -105,6 +105,10 @@ class Game {
     return JSON.parse(await this.page.evaluate((p) => Module.UTF8ToString(Module.ccall("truckgame_ui_rect", "number", ["string"], [p])), objectPath));
   }
 
+  async label(objectPath) {
+    return JSON.parse(await this.page.evaluate((p) => Module.UTF8ToString(Module.ccall("truckgame_label", "number", ["string"], [p])), objectPath));
+  }
+
   async storeInt(key, fallback = -1) {
     return this.page.evaluate(([k, f]) => Module.ccall("truckgame_store_int", "number", ["string", "number"], [k, f]), [key, fallback]);
   }

@@ -100,6 +100,16 @@
       notice.textContent = text;
       notice.style.display = text ? "block" : "none";
     },
+    // The page's own notices (a scene in the address that could not be opened) go by themselves.
+    showPageNotice: function (text) {
+      if (noticeTimer) clearTimeout(noticeTimer);
+      notice.textContent = text;
+      notice.style.display = "block";
+      noticeTimer = setTimeout(function () {
+        noticeTimer = null;
+        notice.style.display = "none";
+      }, 10000);
+    },
     onAbort: function (what) {
       showProblem("The game stopped", String(what));
     },
