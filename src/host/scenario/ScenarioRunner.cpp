@@ -49,7 +49,8 @@ bool parseNumber(const std::string& text, double& out) {
 // double is undefined).
 bool parseFloat(const std::string& text, float& out) {
     double n = 0;
-    if (!parseNumber(text, n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!parseNumber(text, n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(n);
     return true;
 }
@@ -153,7 +154,8 @@ public:
         nlohmann::json sounds = nlohmann::json::array();
         for (const auto& e : engine_->audio->events())
             if (e.kind == SoundEvent::Kind::Started)
-                sounds.push_back({{"clip", e.clip}, {"source", e.source}, {"pitch", e.pitch}, {"volume", e.volume}});
+                sounds.push_back(
+                    {{"clip", e.clip}, {"source", e.source}, {"pitch", e.pitch}, {"volume", e.volume}});
         r["sounds"] = sounds;
         r["ads"] = {{"videoLoaded", engine_->ads->rewardedVideo().isLoaded()},
                     {"fullScreenShowing", engine_->ads->fullScreenShowing()},
@@ -342,13 +344,14 @@ private:
                 error("store set: the key or the text is not valid UTF-8");
             } else if (type == "string") {
                 s.setString(key, w[4].text);
-            } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
-                       n <= 2147483647.0) {
+            } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n &&
+                       n >= -2147483648.0 && n <= 2147483647.0) {
                 s.setInt(key, static_cast<int32_t>(n));
             } else if (float f = 0; type == "float" && parseFloat(w[4].text, f)) {
                 s.setFloat(key, f);
             } else {
-                error("store set: \"" + w[4].text + "\" is not " + (type == "int" ? std::string("an int") : "a " + type));
+                error("store set: \"" + w[4].text + "\" is not " +
+                      (type == "int" ? std::string("an int") : "a " + type));
             }
         } else {
             error("unknown store command \"" + what + "\"");
@@ -444,10 +447,13 @@ private:
             if (w[k].text != "push" || w[k].quoted) continue;
             words = k;
             for (std::size_t t = k + 1; t < w.size(); ++t) pushed.push_back(w[t].text);
-            if (pushed.empty()) return error(std::string("drive: push needs the tags of what to push (usage: ") + kUsage + ")");
+            if (pushed.empty())
+                return error(std::string("drive: push needs the tags of what to push (usage: ") + kUsage +
+                             ")");
             break;
         }
-        if (!need(std::vector<ScriptWord>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(words)), 2, 3, kUsage))
+        if (!need(std::vector<ScriptWord>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(words)), 2, 3,
+                  kUsage))
             return;
         double seconds = 300;
         if (words > 2 && (!parseNumber(w[2].text, seconds) || seconds <= 0 || seconds > 36000))
@@ -467,16 +473,18 @@ private:
         const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
         // TRUCKGAME_DRIVE_TRACE=0.2: every 0.2 s instead.
         double every = 1;
-        if (trace && parseNumber(traceVar, every) && every > 0) every = std::max<double>(every, dt_);
-        else every = 1;
+        if (trace && parseNumber(traceVar, every) && every > 0)
+            every = std::max<double>(every, dt_);
+        else
+            every = 1;
         const double traceFrames = std::max(1.0, std::round(every / dt_));
         for (double i = 0;; ++i) {
             // A level that ends or restarts may take the vehicle away under the driver.
             if (playerVehicle() != vehicle) {
                 driver.lostVehicle();
                 driver.release();
-                return check(false, "the player's vehicle went away after " + std::to_string(std::lround(i * dt_)) +
-                                        " s; " + driver.progress());
+                return check(false, "the player's vehicle went away after " +
+                                        std::to_string(std::lround(i * dt_)) + " s; " + driver.progress());
             }
             driver.control(dt_);
             // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
@@ -489,8 +497,8 @@ private:
         }
         // Hands off the wheel and the pedals, foot on the handbrake: it does not drive on by itself.
         driver.release();
-        check(false, "not standing at the end after " + (words > 2 ? w[2].text : std::string("300")) + " s: " +
-                         driver.progress());
+        check(false, "not standing at the end after " + (words > 2 ? w[2].text : std::string("300")) +
+                         " s: " + driver.progress());
     }
 
     void key(const std::vector<ScriptWord>& w) {
@@ -532,8 +540,9 @@ private:
         // Far outside the canvas is still a place a finger can be reported; a million pixels
         // out keeps the screen conversion finite.
         constexpr float kFar = 1e6f;
-        if (!parseNumber(w[1].text, id) || std::floor(id) != id || id < 0 || id > 1000 || !parseFloat(w[3].text, x) ||
-            !parseFloat(w[4].text, y) || std::fabs(x) > kFar || std::fabs(y) > kFar)
+        if (!parseNumber(w[1].text, id) || std::floor(id) != id || id < 0 || id > 1000 ||
+            !parseFloat(w[3].text, x) || !parseFloat(w[4].text, y) || std::fabs(x) > kFar ||
+            std::fabs(y) > kFar)
             return error("touch: ID must be a whole number from 0 to 1000, X and Y numbers within 1000000");
         Vec3 screen = engine_->ui->referenceToScreen(Vec3(x, y, 0));
         const std::string& phase = w[2].text;
@@ -567,21 +576,24 @@ private:
         const OperationInfo* op = info ? info->operation(name) : nullptr;
         if (!op) return error(std::string(c->typeName()) + " has no operation \"" + name + "\"");
         Value arg;
-        if (op->arg == ArgKind::None && w.size() > 2) return error("operation " + name + " takes no argument");
+        if (op->arg == ArgKind::None && w.size() > 2)
+            return error("operation " + name + " takes no argument");
         if (op->arg != ArgKind::None) {
-            if (w.size() < 3) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
-            const FieldKind kind = op->arg == ArgKind::Float ? FieldKind::Float
+            if (w.size() < 3)
+                return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
+            const FieldKind kind = op->arg == ArgKind::Float    ? FieldKind::Float
                                    : op->arg == ArgKind::String ? FieldKind::String
                                    : op->arg == ArgKind::Object ? FieldKind::ObjectRef
                                                                 : FieldKind::Int;
             if (!valueOf(w[2], kind, arg)) return;
-            const bool fits = op->arg == ArgKind::String   ? arg.kind == Value::Kind::String
-                              : op->arg == ArgKind::Object ? (arg.kind == Value::Kind::Object ||
-                                                              arg.kind == Value::Kind::Component ||
-                                                              arg.kind == Value::Kind::None)
-                              : op->arg == ArgKind::Bool   ? arg.kind == Value::Kind::Bool || arg.isNumber()
-                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool &&
-                                                                 std::fabs(arg.number()) <= std::numeric_limits<float>::max();
+            const bool fits = op->arg == ArgKind::String ? arg.kind == Value::Kind::String
+                              : op->arg == ArgKind::Object
+                                  ? (arg.kind == Value::Kind::Object || arg.kind == Value::Kind::Component ||
+                                     arg.kind == Value::Kind::None)
+                              : op->arg == ArgKind::Bool
+                                  ? arg.kind == Value::Kind::Bool || arg.isNumber()
+                                  : arg.isNumber() && arg.kind != Value::Kind::Bool &&
+                                        std::fabs(arg.number()) <= std::numeric_limits<float>::max();
             if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
         }
         op->call(*c, arg);
@@ -594,7 +606,8 @@ private:
         if (dot == std::string::npos || !Binding::isObjectOperation(text.substr(dot + 1))) return false;
         AddressTarget t;
         std::string err;
-        if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component) return false;
+        if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component)
+            return false;
         Object* o = t.referredObject();
         if (!o) return false;
         if (w.size() != 3 || (w[2].text != "true" && w[2].text != "false")) {
@@ -652,14 +665,16 @@ private:
             const double from = static_cast<double>(engine_->manualClock.localNow().toSeconds());
             const double last = static_cast<double>(DateTime{9999, 12, 31, 23, 59, 59, 0}.toSeconds());
             if (!parseNumber(w[2].text, s) || from + s < 0 || from + s > last)
-                return error("clock advance: seconds must be a number that keeps the clock within the years 1 to 9999");
+                return error(
+                    "clock advance: seconds must be a number that keeps the clock within the years 1 to "
+                    "9999");
             engine_->manualClock.advance(s);
         } else if (w[1].text == "zone") {
             // "+03:00", "-05:30", "+00:00": the same moment read in another local time.
             const std::string& z = w[2].text;
-            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' || !std::isdigit((unsigned char)z[1]) ||
-                !std::isdigit((unsigned char)z[2]) || !std::isdigit((unsigned char)z[4]) ||
-                !std::isdigit((unsigned char)z[5]))
+            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' ||
+                !std::isdigit((unsigned char)z[1]) || !std::isdigit((unsigned char)z[2]) ||
+                !std::isdigit((unsigned char)z[4]) || !std::isdigit((unsigned char)z[5]))
                 return error("clock zone: expected +HH:MM or -HH:MM");
             const int minutes = ((z[1] - '0') * 10 + (z[2] - '0')) * 60 + (z[4] - '0') * 10 + (z[5] - '0');
             if (minutes > 14 * 60) return error("clock zone: at most 14 hours from UTC");
@@ -709,13 +724,15 @@ private:
             const bool shownNow = o->activeInHierarchy();
             return check(shownNow == (what == "shown"), shownNow ? "shown" : "hidden");
         }
-        if (what == "interactable" || what == "not-interactable") return expectInteractable(w, what == "interactable");
+        if (what == "interactable" || what == "not-interactable")
+            return expectInteractable(w, what == "interactable");
         if (what == "field") return expectField(w);
         if (what == "log") {
             if (!need(w, 3, "expect log \"line\"")) return;
             const auto& lines = Log::instance().lines();
             bool found = false;
-            for (std::size_t i = firstLogLine(); i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
+            for (std::size_t i = firstLogLine(); i < lines.size() && !found; ++i)
+                found = lines[i] == w[2].text;
             return check(found, "no such line");
         }
         if (what == "sound") {
@@ -728,6 +745,7 @@ private:
             return check(active == w[2].text, active);
         }
         if (what == "count") return expectCount(w);
+        if (what == "focus") return expectFocus(w);
         error("unknown check \"" + what + "\"");
     }
 
@@ -739,12 +757,15 @@ private:
         PrefStore& s = *engine_->prefs;
         double n = 0;
         switch (s.typeOf(key)) {
-            case PrefStore::Type::None: return check(false, "absent");
+            case PrefStore::Type::None:
+                return check(false, "absent");
             case PrefStore::Type::Int:
-                if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, std::to_string(s.getInt(key)) + " (an int)");
+                if (w[4].quoted || !parseNumber(w[4].text, n))
+                    return check(false, std::to_string(s.getInt(key)) + " (an int)");
                 return check(compareNumbers(s.getInt(key), op, n, false), std::to_string(s.getInt(key)));
             case PrefStore::Type::Float:
-                if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, floatText(s.getFloat(key)) + " (a float)");
+                if (w[4].quoted || !parseNumber(w[4].text, n))
+                    return check(false, floatText(s.getFloat(key)) + " (a float)");
                 return check(compareNumbers(s.getFloat(key), op, n, true), floatText(s.getFloat(key)));
             case PrefStore::Type::String:
                 return check(compareTexts(s.getString(key), op, w[4].text), "\"" + s.getString(key) + "\"");
@@ -761,6 +782,17 @@ private:
         std::string text;
         if (!textOf(*o, t.referredComponent(), text)) return error("\"" + w[2].text + "\" shows no text");
         check(compareTexts(text, w[3].text, w[4].text), "\"" + text + "\"");
+    }
+
+    // expect focus X | expect focus none: the control the keys and the pad are on.
+    void expectFocus(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "expect focus X|none")) return;
+        Selectable* focus = engine_->ui->keyFocus();
+        const std::string actual = focus ? focus->object().path() : "none";
+        if (w[2].text == "none" && !w[2].quoted) return check(focus == nullptr, actual);
+        Object* o = objectAt(w[2].text);
+        if (!o) return;
+        check(focus && &focus->object() == o, actual);
     }
 
     void expectInteractable(const std::vector<ScriptWord>& w, bool wanted) {
@@ -809,12 +841,13 @@ private:
                 }
                 return check(compareNumbers(actual.number(), op, n, actual.kind == Value::Kind::Float),
                              actual.toString());
-            case Value::Kind::String: return check(compareTexts(actual.s, op, want.text), "\"" + actual.s + "\"");
+            case Value::Kind::String:
+                return check(compareTexts(actual.s, op, want.text), "\"" + actual.s + "\"");
             case Value::Kind::Object:
             case Value::Kind::Component: {
                 Object* have = actual.kind == Value::Kind::Object ? actual.object
-                               : actual.component                ? &actual.component->object()
-                                                                 : nullptr;
+                               : actual.component                 ? &actual.component->object()
+                                                                  : nullptr;
                 Object* expected = nullptr;
                 if (want.text != "null") {
                     AddressTarget t;
@@ -824,7 +857,8 @@ private:
                 const bool same = have == expected;
                 return check(op == "==" ? same : op == "!=" ? !same : false, have ? have->path() : "null");
             }
-            default: return check(compareTexts(actual.toString(), op, want.text), actual.toString());
+            default:
+                return check(compareTexts(actual.toString(), op, want.text), actual.toString());
         }
     }
 
@@ -852,7 +886,8 @@ private:
 
 }  // namespace
 
-ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out, const std::string& report) {
+ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out,
+                                            const std::string& report) {
     Outcome o;
     std::string text;
     std::string why;
