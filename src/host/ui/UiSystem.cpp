@@ -451,10 +451,11 @@ bool UiSystem::menusHaveArrows() const {
 }
 
 void UiSystem::keepKeyFocus(bool menus) {
-    if (keyFocus_.get() && !keyFocus()) keyFocus_ = {};
-    if (keyFocus_.get() || !keyNavigating_ || !menus) return;
+    if (!keyFocus_.get() && !keyNavigating_) return;
     const std::vector<Selectable*> order = focusOrder();
-    if (!order.empty()) keyFocus_ = watch(order.front());
+    // A dialog opened over it takes the focus away from what lies around it.
+    if (std::find(order.begin(), order.end(), keyFocus_.get()) == order.end()) keyFocus_ = {};
+    if (!keyFocus_.get() && keyNavigating_ && menus && !order.empty()) keyFocus_ = watch(order.front());
 }
 
 void UiSystem::keysInMenus() {
