@@ -30,6 +30,8 @@ constexpr Color kPlate{0.20f, 0.24f, 0.30f, 0.95f};
 constexpr Color kPlatePressed{0.12f, 0.15f, 0.19f, 0.95f};
 constexpr Color kPlateEdge{0.55f, 0.62f, 0.70f, 1.0f};
 constexpr Color kAccent{0.16f, 0.66f, 0.36f, 1.0f};
+constexpr Color kFocusBand{1.0f, 0.82f, 0.12f, 1.0f};
+constexpr Color kFocusRim{0.08f, 0.08f, 0.1f, 1.0f};
 constexpr Color kTrack{0.10f, 0.11f, 0.13f, 0.9f};
 constexpr Color kListBack{0.96f, 0.96f, 0.97f, 1.0f};
 constexpr Color kListText{0.10f, 0.11f, 0.13f, 1.0f};
@@ -64,7 +66,8 @@ bool isBlankPlate(const host::Image& img) {
     for (const auto& comp : img.object().components())
         if (comp->isActiveAndEnabled() &&
             (dynamic_cast<const host::Button*>(comp.get()) || dynamic_cast<const host::Toggle*>(comp.get()) ||
-             dynamic_cast<const host::Dropdown*>(comp.get()) || dynamic_cast<const host::InputField*>(comp.get())))
+             dynamic_cast<const host::Dropdown*>(comp.get()) ||
+             dynamic_cast<const host::InputField*>(comp.get())))
             return true;
     return false;
 }
@@ -107,7 +110,8 @@ float angleOf(Vec3 from, Vec3 to) {
 
 void FlatMesh::triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c,
                         const host::Texture* texture) {
-    if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, vertices.size(), 0});
+    if (batches.empty() || batches.back().texture != texture)
+        batches.push_back({texture, vertices.size(), 0});
     vertices.insert(vertices.end(), {a, b, c});
     batches.back().count += 3;
 }
@@ -188,7 +192,8 @@ void Painter::image(const Space& s, const host::UiItem& item, const host::Assets
             }
         }
         const FlatVertex q[4] = {at(part.x, part.y), at(part.x + part.width, part.y),
-                                 at(part.x + part.width, part.y + part.height), at(part.x, part.y + part.height)};
+                                 at(part.x + part.width, part.y + part.height),
+                                 at(part.x, part.y + part.height)};
         out.quad(q, tex);
         return;
     }
@@ -203,7 +208,8 @@ void Painter::image(const Space& s, const host::UiItem& item, const host::Assets
         start = 90.0f - 90.0f * static_cast<float>(origin & 3);
         sweep = 90;
     } else if (img.fillMethod == FM::Radial180) {
-        const Vec3 middles[4] = {{centre.x, bottom, 0}, {left, centre.y, 0}, {centre.x, top, 0}, {right, centre.y, 0}};
+        const Vec3 middles[4] = {
+            {centre.x, bottom, 0}, {left, centre.y, 0}, {centre.x, top, 0}, {right, centre.y, 0}};
         centre = middles[origin & 3];
         start = 180.0f - 90.0f * static_cast<float>(origin & 3);
         sweep = 180;
@@ -247,8 +253,9 @@ void Painter::text(const Space& s, const Font& font, const TextBlock& block, Col
         const float x0 = line.x + g.x + static_cast<float>(a->x0) * k;
         const float y1 = g.baseline - static_cast<float>(a->y0) * k;
         const float x1 = x0 + static_cast<float>(a->width) * k, y0 = y1 - static_cast<float>(a->height) * k;
-        const FlatVertex q[4] = {vertex(s.map(x0, y0), a->u0, a->v1, color), vertex(s.map(x1, y0), a->u1, a->v1, color),
-                                 vertex(s.map(x1, y1), a->u1, a->v0, color), vertex(s.map(x0, y1), a->u0, a->v0, color)};
+        const FlatVertex q[4] = {
+            vertex(s.map(x0, y0), a->u0, a->v1, color), vertex(s.map(x1, y0), a->u1, a->v1, color),
+            vertex(s.map(x1, y1), a->u1, a->v0, color), vertex(s.map(x0, y1), a->u0, a->v0, color)};
         out.quad(q, nullptr);
     }
 }
@@ -286,7 +293,8 @@ void Painter::label(const Space& s, const host::UiItem& item, Color tint, FlatMe
     text(s, *font, block, modulate(l.color, tint), out);
 }
 
-void Painter::caret(const Space& s, const host::InputField& f, const UiRect& fieldRect, float time, FlatMesh& out) {
+void Painter::caret(const Space& s, const host::InputField& f, const UiRect& fieldRect, float time,
+                    FlatMesh& out) {
     if (std::fmod(std::max(time, 0.0f), 1.0f) >= 0.6f) return;  // blinks: on 0.6 s of every second
     const Font* font = nullptr;
     TextBlock block;
@@ -345,14 +353,15 @@ void Painter::control(const Space& s, const host::UiItem& item, float time, Flat
                           : Vec3(r.x + knob * 0.5f + (r.width - knob) * along, r.center().y, 0);
         const UiRect k{c.x - knob * 0.5f, c.y - knob * 0.5f, knob, knob};
         rect(s, k, times(kPlateEdge, 1, alpha), out);
-        rect(s, inset(k, knob * 0.12f), times(sel->isPressed() ? kPlateEdge : Color(0.92f, 0.93f, 0.95f), 1, alpha),
-             out);
+        rect(s, inset(k, knob * 0.12f),
+             times(sel->isPressed() ? kPlateEdge : Color(0.92f, 0.93f, 0.95f), 1, alpha), out);
     } else if (auto* d = dynamic_cast<const host::Dropdown*>(sel)) {
         if (!d->label) {
             if (const Font* font = fonts_.face("", host::FontStyle::Normal)) {
                 const UiRect area = inset({r.x, r.y, r.width - r.height * 0.8f, r.height}, r.height * 0.2f);
-                text(s, *font, layoutText(*font, d->selectedText(), area, r.height * 0.45f,
-                                          host::TextAlignment::MiddleLeft, false),
+                text(s, *font,
+                     layoutText(*font, d->selectedText(), area, r.height * 0.45f,
+                                host::TextAlignment::MiddleLeft, false),
                      times(kTextWhite, 1, alpha), out);
             }
         }
@@ -369,8 +378,9 @@ void Painter::control(const Space& s, const host::UiItem& item, float time, Flat
     } else if (auto* f = dynamic_cast<const host::InputField*>(sel)) {
         if (!f->label) {
             if (const Font* font = fonts_.face("", host::FontStyle::Normal)) {
-                text(s, *font, layoutText(*font, f->displayText(), inset(r, r.height * 0.2f), r.height * 0.5f,
-                                          host::TextAlignment::MiddleLeft, false),
+                text(s, *font,
+                     layoutText(*font, f->displayText(), inset(r, r.height * 0.2f), r.height * 0.5f,
+                                host::TextAlignment::MiddleLeft, false),
                      times(kTextWhite, 1, alpha), out);
             }
         }
@@ -430,9 +440,11 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
                     const auto* blank = o.get<host::Image>();
                     if (!plated && !(blank && blank->isActiveAndEnabled() && isBlankPlate(*blank))) continue;
                     const float a = sel->interactable() ? 1.0f : 0.5f;
-                    const float edge = std::max(2.0f / s.sy, std::min(item.rect.width, item.rect.height) * 0.04f);
+                    const float edge =
+                        std::max(2.0f / s.sy, std::min(item.rect.width, item.rect.height) * 0.04f);
                     rect(s, item.rect, times(kPlateEdge, 1, a), out);
-                    rect(s, inset(item.rect, edge), times(sel->isPressed() ? kPlatePressed : kPlate, 1, a), out);
+                    rect(s, inset(item.rect, edge), times(sel->isPressed() ? kPlatePressed : kPlate, 1, a),
+                         out);
                     break;
                 }
         }
@@ -447,8 +459,7 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
             }
             if (auto* img = dynamic_cast<const host::Image*>(g)) {
                 if (!isBlankPlate(*img)) image(s, item, assets, tint, out);
-            }
-            else if (dynamic_cast<const host::Label*>(g))
+            } else if (dynamic_cast<const host::Label*>(g))
                 label(s, item, tint, out);
         } else {
             control(s, item, time, out);
@@ -456,9 +467,37 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
                 lists.push_back({s, d});
         }
     }
+    // The ring of the control the keys and the pad are on, over whatever its own drawing is.
+    if (const host::Selectable* focus = ui.keyFocus())
+        for (const host::UiItem& item : items)
+            if (item.component == focus) {
+                const Vec3 size = item.canvas->size();
+                Space s;
+                s.sx = size.x > 0 ? outWidth / size.x : 1;
+                s.sy = size.y > 0 ? outHeight / size.y : 1;
+                focusRing(s, item.rect, out);
+                break;
+            }
     // Open lists lie over every canvas.
     for (const OpenList& l : lists) openList(l.space, *l.dropdown, out);
     return !full_;
+}
+
+void Painter::focusRing(const Space& s, const UiRect& r, FlatMesh& out) {
+    // A bright band with a dark rim, so it shows on light and dark plates alike; at least a
+    // few output pixels thick whatever the canvas's scale.
+    const float band = std::max(4.0f / s.sy, std::min(r.width, r.height) * 0.06f);
+    const float rim = std::max(1.5f / s.sy, band * 0.35f);
+    auto frame = [&](const UiRect& outer, float t, Color c) {
+        rect(s, {outer.x, outer.y, outer.width, t}, c, out);
+        rect(s, {outer.x, outer.y + outer.height - t, outer.width, t}, c, out);
+        rect(s, {outer.x, outer.y + t, t, outer.height - 2 * t}, c, out);
+        rect(s, {outer.x + outer.width - t, outer.y + t, t, outer.height - 2 * t}, c, out);
+    };
+    const UiRect outer{r.x - band - rim, r.y - band - rim, r.width + 2 * (band + rim),
+                       r.height + 2 * (band + rim)};
+    frame(outer, rim, kFocusRim);
+    frame({outer.x + rim, outer.y + rim, outer.width - 2 * rim, outer.height - 2 * rim}, band, kFocusBand);
 }
 
 bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out) {
@@ -469,8 +508,8 @@ bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out)
         if (!font) return true;
         const float size = static_cast<float>(std::max(1, t->fontSize)) * t->characterSize * kText3DUnit;
         if (!(std::fabs(size) > 0)) continue;
-        const TextBlock block =
-            layoutText(*font, host::utf8::prefix(t->text, kMaxText3DCharacters), {}, size, t->alignment, false);
+        const TextBlock block = layoutText(*font, host::utf8::prefix(t->text, kMaxText3DCharacters), {}, size,
+                                           t->alignment, false);
         const int px = std::clamp(t->fontSize * 2, 32, 128);
         const float k = size / static_cast<float>(px);
         const host::Mat4 toWorld = t->object().localToWorld();
@@ -488,16 +527,18 @@ bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out)
             const auto& line = block.lines[static_cast<std::size_t>(g.line)];
             const float x0 = line.x + g.x + static_cast<float>(a->x0) * k;
             const float y1 = g.baseline - static_cast<float>(a->y0) * k;
-            const float x1 = x0 + static_cast<float>(a->width) * k, y0 = y1 - static_cast<float>(a->height) * k;
-            const FlatVertex q[4] = {at(x0, y0, a->u0, a->v1), at(x1, y0, a->u1, a->v1), at(x1, y1, a->u1, a->v0),
-                                     at(x0, y1, a->u0, a->v0)};
+            const float x1 = x0 + static_cast<float>(a->width) * k,
+                        y0 = y1 - static_cast<float>(a->height) * k;
+            const FlatVertex q[4] = {at(x0, y0, a->u0, a->v1), at(x1, y0, a->u1, a->v1),
+                                     at(x1, y1, a->u1, a->v0), at(x0, y1, a->u0, a->v0)};
             out.quad(q, nullptr);
         }
     }
     return !full_;
 }
 
-bool Painter::paintOverlay(const std::vector<std::string>& lines, float outWidth, float outHeight, FlatMesh& out) {
+bool Painter::paintOverlay(const std::vector<std::string>& lines, float outWidth, float outHeight,
+                           FlatMesh& out) {
     full_ = false;
     const Font* font = fonts_.face("DejaVuSansMono", host::FontStyle::Normal);
     if (!font || lines.empty()) return true;
@@ -515,7 +556,8 @@ bool Painter::paintOverlay(const std::vector<std::string>& lines, float outWidth
         width = std::max(width, blocks.back().width());
         top -= lineHeight;
     }
-    rect(s, {pad, top - pad * 0.5f, width + pad * 2, outHeight - pad - top + pad * 0.5f}, Color(0, 0, 0, 0.65f), out);
+    rect(s, {pad, top - pad * 0.5f, width + pad * 2, outHeight - pad - top + pad * 0.5f},
+         Color(0, 0, 0, 0.65f), out);
     for (const auto& b : blocks) text(s, *font, b, Color(0.85f, 1.0f, 0.85f, 1), out);
     return !full_;
 }

@@ -17,6 +17,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiRegistration.h"
 #include "host/ui/UiSystem.h"
+#include "platform/render/Painter.h"
 
 namespace {
 
@@ -300,6 +301,43 @@ TEST_F(MenuKeys, NoMenuKeysWhileAFieldTakesTheTyping) {
     EXPECT_TRUE(clicks.empty());
     press(KeyCode::Escape);
     EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(MenuKeys, TheFocusIsDrawnAsARingRoundItsControl) {
+    // The canvas at its reference size, painted one output pixel a canvas unit.
+    input.setScreenSize(1920, 1080);
+    button("A", "One", 100, 100);
+    button("B", "Two", 600, 100);
+    frame();
+    platform::FontLibrary fonts;
+    platform::GlyphAtlas atlas;
+    platform::Painter painter(fonts, atlas);
+    // The ring's bright band: where its vertices lie, in output pixels from the top-left.
+    auto ring = [&](float& left, float& right) {
+        platform::FlatMesh mesh;
+        painter.paintUi(ui, nullptr, 1920, 1080, 0, mesh);
+        int n = 0;
+        left = 1e9f;
+        right = -1e9f;
+        for (const platform::FlatVertex& v : mesh.vertices)
+            if (v.r == 255 && v.g == 209 && v.b == 31) {
+                ++n;
+                left = std::min(left, v.x);
+                right = std::max(right, v.x);
+            }
+        return n;
+    };
+    float left = 0, right = 0;
+    EXPECT_EQ(ring(left, right), 0);
+    press(KeyCode::Tab);
+    press(KeyCode::Tab);
+    ASSERT_EQ(focus(), "B");
+    ASSERT_GT(ring(left, right), 0);
+    // Just outside the focused button (x 600 to 800), not round the other one.
+    EXPECT_LT(left, 600);
+    EXPECT_GT(left, 570);
+    EXPECT_GT(right, 800);
+    EXPECT_LT(right, 830);
 }
 
 }  // namespace
