@@ -344,8 +344,8 @@ private:
                 error("store set: the key or the text is not valid UTF-8");
             } else if (type == "string") {
                 s.setString(key, w[4].text);
-            } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n &&
-                       n >= -2147483648.0 && n <= 2147483647.0) {
+            } else if (type == "int" && parseNumber(w[4].text, n) && std::floor(n) == n && n >= -2147483648.0 &&
+                       n <= 2147483647.0) {
                 s.setInt(key, static_cast<int32_t>(n));
             } else if (float f = 0; type == "float" && parseFloat(w[4].text, f)) {
                 s.setFloat(key, f);
@@ -452,8 +452,7 @@ private:
                              ")");
             break;
         }
-        if (!need(std::vector<ScriptWord>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(words)), 2, 3,
-                  kUsage))
+        if (!need(std::vector<ScriptWord>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(words)), 2, 3, kUsage))
             return;
         double seconds = 300;
         if (words > 2 && (!parseNumber(w[2].text, seconds) || seconds <= 0 || seconds > 36000))
@@ -473,10 +472,8 @@ private:
         const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
         // TRUCKGAME_DRIVE_TRACE=0.2: every 0.2 s instead.
         double every = 1;
-        if (trace && parseNumber(traceVar, every) && every > 0)
-            every = std::max<double>(every, dt_);
-        else
-            every = 1;
+        if (trace && parseNumber(traceVar, every) && every > 0) every = std::max<double>(every, dt_);
+        else every = 1;
         const double traceFrames = std::max(1.0, std::round(every / dt_));
         for (double i = 0;; ++i) {
             // A level that ends or restarts may take the vehicle away under the driver.
@@ -540,9 +537,8 @@ private:
         // Far outside the canvas is still a place a finger can be reported; a million pixels
         // out keeps the screen conversion finite.
         constexpr float kFar = 1e6f;
-        if (!parseNumber(w[1].text, id) || std::floor(id) != id || id < 0 || id > 1000 ||
-            !parseFloat(w[3].text, x) || !parseFloat(w[4].text, y) || std::fabs(x) > kFar ||
-            std::fabs(y) > kFar)
+        if (!parseNumber(w[1].text, id) || std::floor(id) != id || id < 0 || id > 1000 || !parseFloat(w[3].text, x) ||
+            !parseFloat(w[4].text, y) || std::fabs(x) > kFar || std::fabs(y) > kFar)
             return error("touch: ID must be a whole number from 0 to 1000, X and Y numbers within 1000000");
         Vec3 screen = engine_->ui->referenceToScreen(Vec3(x, y, 0));
         const std::string& phase = w[2].text;
@@ -576,12 +572,10 @@ private:
         const OperationInfo* op = info ? info->operation(name) : nullptr;
         if (!op) return error(std::string(c->typeName()) + " has no operation \"" + name + "\"");
         Value arg;
-        if (op->arg == ArgKind::None && w.size() > 2)
-            return error("operation " + name + " takes no argument");
+        if (op->arg == ArgKind::None && w.size() > 2) return error("operation " + name + " takes no argument");
         if (op->arg != ArgKind::None) {
-            if (w.size() < 3)
-                return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
-            const FieldKind kind = op->arg == ArgKind::Float    ? FieldKind::Float
+            if (w.size() < 3) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
+            const FieldKind kind = op->arg == ArgKind::Float ? FieldKind::Float
                                    : op->arg == ArgKind::String ? FieldKind::String
                                    : op->arg == ArgKind::Object ? FieldKind::ObjectRef
                                                                 : FieldKind::Int;
@@ -606,8 +600,7 @@ private:
         if (dot == std::string::npos || !Binding::isObjectOperation(text.substr(dot + 1))) return false;
         AddressTarget t;
         std::string err;
-        if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component)
-            return false;
+        if (!resolveAddress(engine_->world, engine_->registry, text.substr(0, dot), t, err) || t.component) return false;
         Object* o = t.referredObject();
         if (!o) return false;
         if (w.size() != 3 || (w[2].text != "true" && w[2].text != "false")) {
@@ -665,16 +658,14 @@ private:
             const double from = static_cast<double>(engine_->manualClock.localNow().toSeconds());
             const double last = static_cast<double>(DateTime{9999, 12, 31, 23, 59, 59, 0}.toSeconds());
             if (!parseNumber(w[2].text, s) || from + s < 0 || from + s > last)
-                return error(
-                    "clock advance: seconds must be a number that keeps the clock within the years 1 to "
-                    "9999");
+                return error("clock advance: seconds must be a number that keeps the clock within the years 1 to 9999");
             engine_->manualClock.advance(s);
         } else if (w[1].text == "zone") {
             // "+03:00", "-05:30", "+00:00": the same moment read in another local time.
             const std::string& z = w[2].text;
-            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' ||
-                !std::isdigit((unsigned char)z[1]) || !std::isdigit((unsigned char)z[2]) ||
-                !std::isdigit((unsigned char)z[4]) || !std::isdigit((unsigned char)z[5]))
+            if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':' || !std::isdigit((unsigned char)z[1]) ||
+                !std::isdigit((unsigned char)z[2]) || !std::isdigit((unsigned char)z[4]) ||
+                !std::isdigit((unsigned char)z[5]))
                 return error("clock zone: expected +HH:MM or -HH:MM");
             const int minutes = ((z[1] - '0') * 10 + (z[2] - '0')) * 60 + (z[4] - '0') * 10 + (z[5] - '0');
             if (minutes > 14 * 60) return error("clock zone: at most 14 hours from UTC");
@@ -724,15 +715,13 @@ private:
             const bool shownNow = o->activeInHierarchy();
             return check(shownNow == (what == "shown"), shownNow ? "shown" : "hidden");
         }
-        if (what == "interactable" || what == "not-interactable")
-            return expectInteractable(w, what == "interactable");
+        if (what == "interactable" || what == "not-interactable") return expectInteractable(w, what == "interactable");
         if (what == "field") return expectField(w);
         if (what == "log") {
             if (!need(w, 3, "expect log \"line\"")) return;
             const auto& lines = Log::instance().lines();
             bool found = false;
-            for (std::size_t i = firstLogLine(); i < lines.size() && !found; ++i)
-                found = lines[i] == w[2].text;
+            for (std::size_t i = firstLogLine(); i < lines.size() && !found; ++i) found = lines[i] == w[2].text;
             return check(found, "no such line");
         }
         if (what == "sound") {
@@ -757,15 +746,13 @@ private:
         PrefStore& s = *engine_->prefs;
         double n = 0;
         switch (s.typeOf(key)) {
-            case PrefStore::Type::None:
-                return check(false, "absent");
+            case PrefStore::Type::None: return check(false, "absent");
             case PrefStore::Type::Int:
                 if (w[4].quoted || !parseNumber(w[4].text, n))
                     return check(false, std::to_string(s.getInt(key)) + " (an int)");
                 return check(compareNumbers(s.getInt(key), op, n, false), std::to_string(s.getInt(key)));
             case PrefStore::Type::Float:
-                if (w[4].quoted || !parseNumber(w[4].text, n))
-                    return check(false, floatText(s.getFloat(key)) + " (a float)");
+                if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, floatText(s.getFloat(key)) + " (a float)");
                 return check(compareNumbers(s.getFloat(key), op, n, true), floatText(s.getFloat(key)));
             case PrefStore::Type::String:
                 return check(compareTexts(s.getString(key), op, w[4].text), "\"" + s.getString(key) + "\"");
@@ -846,8 +833,8 @@ private:
             case Value::Kind::Object:
             case Value::Kind::Component: {
                 Object* have = actual.kind == Value::Kind::Object ? actual.object
-                               : actual.component                 ? &actual.component->object()
-                                                                  : nullptr;
+                               : actual.component                ? &actual.component->object()
+                                                                 : nullptr;
                 Object* expected = nullptr;
                 if (want.text != "null") {
                     AddressTarget t;

@@ -13,16 +13,14 @@ using host::KeyCode;
 
 KeyCode keyOf(SDL_Keycode k) {
     if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return static_cast<KeyCode>(k);
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_BACKSPACE:
             return KeyCode::Backspace;
         case SDLK_TAB:
             return KeyCode::Tab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Return;
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return KeyCode::Escape;  // the device's back button
@@ -70,8 +68,7 @@ float pointsToPixelsX(float x, const PointerSpace& s) {
 }
 
 float pointsToPixelsY(float y, const PointerSpace& s) {
-    return s.windowHeight > 0 ? y * static_cast<float>(s.pixelHeight) / static_cast<float>(s.windowHeight)
-                              : y;
+    return s.windowHeight > 0 ? y * static_cast<float>(s.pixelHeight) / static_cast<float>(s.windowHeight) : y;
 }
 
 }  // namespace
@@ -108,8 +105,7 @@ void DesktopInput::forward(const SDL_Event& e, host::Input& input, const Pointer
             if (k == KeyCode::None) return;
             if (e.type == SDL_KEYDOWN) {
                 // Ctrl+V (Cmd+V on a Mac) pastes into the field being typed in.
-                if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) &&
-                    SDL_HasClipboardText()) {
+                if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) && SDL_HasClipboardText()) {
                     if (char* text = SDL_GetClipboardText()) {
                         input.typeText(text);
                         SDL_free(text);

@@ -66,8 +66,7 @@ bool isBlankPlate(const host::Image& img) {
     for (const auto& comp : img.object().components())
         if (comp->isActiveAndEnabled() &&
             (dynamic_cast<const host::Button*>(comp.get()) || dynamic_cast<const host::Toggle*>(comp.get()) ||
-             dynamic_cast<const host::Dropdown*>(comp.get()) ||
-             dynamic_cast<const host::InputField*>(comp.get())))
+             dynamic_cast<const host::Dropdown*>(comp.get()) || dynamic_cast<const host::InputField*>(comp.get())))
             return true;
     return false;
 }
@@ -192,8 +191,7 @@ void Painter::image(const Space& s, const host::UiItem& item, const host::Assets
             }
         }
         const FlatVertex q[4] = {at(part.x, part.y), at(part.x + part.width, part.y),
-                                 at(part.x + part.width, part.y + part.height),
-                                 at(part.x, part.y + part.height)};
+                                 at(part.x + part.width, part.y + part.height), at(part.x, part.y + part.height)};
         out.quad(q, tex);
         return;
     }
@@ -208,8 +206,7 @@ void Painter::image(const Space& s, const host::UiItem& item, const host::Assets
         start = 90.0f - 90.0f * static_cast<float>(origin & 3);
         sweep = 90;
     } else if (img.fillMethod == FM::Radial180) {
-        const Vec3 middles[4] = {
-            {centre.x, bottom, 0}, {left, centre.y, 0}, {centre.x, top, 0}, {right, centre.y, 0}};
+        const Vec3 middles[4] = {{centre.x, bottom, 0}, {left, centre.y, 0}, {centre.x, top, 0}, {right, centre.y, 0}};
         centre = middles[origin & 3];
         start = 180.0f - 90.0f * static_cast<float>(origin & 3);
         sweep = 180;
@@ -253,9 +250,8 @@ void Painter::text(const Space& s, const Font& font, const TextBlock& block, Col
         const float x0 = line.x + g.x + static_cast<float>(a->x0) * k;
         const float y1 = g.baseline - static_cast<float>(a->y0) * k;
         const float x1 = x0 + static_cast<float>(a->width) * k, y0 = y1 - static_cast<float>(a->height) * k;
-        const FlatVertex q[4] = {
-            vertex(s.map(x0, y0), a->u0, a->v1, color), vertex(s.map(x1, y0), a->u1, a->v1, color),
-            vertex(s.map(x1, y1), a->u1, a->v0, color), vertex(s.map(x0, y1), a->u0, a->v0, color)};
+        const FlatVertex q[4] = {vertex(s.map(x0, y0), a->u0, a->v1, color), vertex(s.map(x1, y0), a->u1, a->v1, color),
+                                 vertex(s.map(x1, y1), a->u1, a->v0, color), vertex(s.map(x0, y1), a->u0, a->v0, color)};
         out.quad(q, nullptr);
     }
 }
@@ -293,8 +289,7 @@ void Painter::label(const Space& s, const host::UiItem& item, Color tint, FlatMe
     text(s, *font, block, modulate(l.color, tint), out);
 }
 
-void Painter::caret(const Space& s, const host::InputField& f, const UiRect& fieldRect, float time,
-                    FlatMesh& out) {
+void Painter::caret(const Space& s, const host::InputField& f, const UiRect& fieldRect, float time, FlatMesh& out) {
     if (std::fmod(std::max(time, 0.0f), 1.0f) >= 0.6f) return;  // blinks: on 0.6 s of every second
     const Font* font = nullptr;
     TextBlock block;
@@ -353,15 +348,14 @@ void Painter::control(const Space& s, const host::UiItem& item, float time, Flat
                           : Vec3(r.x + knob * 0.5f + (r.width - knob) * along, r.center().y, 0);
         const UiRect k{c.x - knob * 0.5f, c.y - knob * 0.5f, knob, knob};
         rect(s, k, times(kPlateEdge, 1, alpha), out);
-        rect(s, inset(k, knob * 0.12f),
-             times(sel->isPressed() ? kPlateEdge : Color(0.92f, 0.93f, 0.95f), 1, alpha), out);
+        rect(s, inset(k, knob * 0.12f), times(sel->isPressed() ? kPlateEdge : Color(0.92f, 0.93f, 0.95f), 1, alpha),
+             out);
     } else if (auto* d = dynamic_cast<const host::Dropdown*>(sel)) {
         if (!d->label) {
             if (const Font* font = fonts_.face("", host::FontStyle::Normal)) {
                 const UiRect area = inset({r.x, r.y, r.width - r.height * 0.8f, r.height}, r.height * 0.2f);
-                text(s, *font,
-                     layoutText(*font, d->selectedText(), area, r.height * 0.45f,
-                                host::TextAlignment::MiddleLeft, false),
+                text(s, *font, layoutText(*font, d->selectedText(), area, r.height * 0.45f,
+                                          host::TextAlignment::MiddleLeft, false),
                      times(kTextWhite, 1, alpha), out);
             }
         }
@@ -378,9 +372,8 @@ void Painter::control(const Space& s, const host::UiItem& item, float time, Flat
     } else if (auto* f = dynamic_cast<const host::InputField*>(sel)) {
         if (!f->label) {
             if (const Font* font = fonts_.face("", host::FontStyle::Normal)) {
-                text(s, *font,
-                     layoutText(*font, f->displayText(), inset(r, r.height * 0.2f), r.height * 0.5f,
-                                host::TextAlignment::MiddleLeft, false),
+                text(s, *font, layoutText(*font, f->displayText(), inset(r, r.height * 0.2f), r.height * 0.5f,
+                                          host::TextAlignment::MiddleLeft, false),
                      times(kTextWhite, 1, alpha), out);
             }
         }
@@ -508,8 +501,8 @@ bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out)
         if (!font) return true;
         const float size = static_cast<float>(std::max(1, t->fontSize)) * t->characterSize * kText3DUnit;
         if (!(std::fabs(size) > 0)) continue;
-        const TextBlock block = layoutText(*font, host::utf8::prefix(t->text, kMaxText3DCharacters), {}, size,
-                                           t->alignment, false);
+        const TextBlock block =
+            layoutText(*font, host::utf8::prefix(t->text, kMaxText3DCharacters), {}, size, t->alignment, false);
         const int px = std::clamp(t->fontSize * 2, 32, 128);
         const float k = size / static_cast<float>(px);
         const host::Mat4 toWorld = t->object().localToWorld();
@@ -527,10 +520,9 @@ bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out)
             const auto& line = block.lines[static_cast<std::size_t>(g.line)];
             const float x0 = line.x + g.x + static_cast<float>(a->x0) * k;
             const float y1 = g.baseline - static_cast<float>(a->y0) * k;
-            const float x1 = x0 + static_cast<float>(a->width) * k,
-                        y0 = y1 - static_cast<float>(a->height) * k;
-            const FlatVertex q[4] = {at(x0, y0, a->u0, a->v1), at(x1, y0, a->u1, a->v1),
-                                     at(x1, y1, a->u1, a->v0), at(x0, y1, a->u0, a->v0)};
+            const float x1 = x0 + static_cast<float>(a->width) * k, y0 = y1 - static_cast<float>(a->height) * k;
+            const FlatVertex q[4] = {at(x0, y0, a->u0, a->v1), at(x1, y0, a->u1, a->v1), at(x1, y1, a->u1, a->v0),
+                                     at(x0, y1, a->u0, a->v0)};
             out.quad(q, nullptr);
         }
     }

@@ -30,7 +30,7 @@ struct FlatVertex {
 struct FlatMesh {
     struct Batch {
         const host::Texture* texture = nullptr;  // nullptr: the glyph atlas
-        std::size_t first = 0, count = 0;        // vertices
+        std::size_t first = 0, count = 0;       // vertices
     };
     std::vector<FlatVertex> vertices;
     std::vector<Batch> batches;
@@ -39,8 +39,7 @@ struct FlatMesh {
         vertices.clear();
         batches.clear();
     }
-    void triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c,
-                  const host::Texture* texture);
+    void triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c, const host::Texture* texture);
     // Corners bottom-left, bottom-right, top-right, top-left.
     void quad(const FlatVertex corners[4], const host::Texture* texture);
 };

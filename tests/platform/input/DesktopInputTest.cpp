@@ -185,7 +185,7 @@ TEST_F(DesktopInputTest, MouseMotionAddsUpWithinAFrameWithYUpAndTheWheelGivesATe
     EXPECT_EQ(axis("Mouse Y"), 0);
     EXPECT_EQ(axis("Mouse ScrollWheel"), 0);
 
-    send(wheel(-1));       // toward the player
+    send(wheel(-1));  // toward the player
     send(wheel(1, true));  // "natural scrolling": the same turn reported the other way up
     frame();
     EXPECT_FLOAT_EQ(axis("Mouse ScrollWheel"), -0.2f);
