@@ -37,8 +37,9 @@ void PlayerMove::look() {
 }
 
 void PlayerMove::move() {
-    const host::Input* in = world().system<host::Input>();
+    host::Input* in = world().system<host::Input>();
     if (!in) return;
+    in->claimArrows();
     const float h = in->getAxis("Horizontal");
     const float v = in->getAxis("Vertical");
     const float speed = in->getKey(host::KeyCode::LeftShift) ? runSpeed : walkSpeed;

@@ -55,8 +55,9 @@ void SimpleCar::start() {
 
 void SimpleCar::gatherInput() {
     float throttle = 0, steer = 0, handbrake = 0;
-    if (const host::Input* in = world().system<host::Input>()) {
+    if (host::Input* in = world().system<host::Input>()) {
         using host::KeyCode;
+        in->claimArrows();
         const bool up = in->getKey(KeyCode::UpArrow) || in->getKey(KeyCode::W);
         const bool down = in->getKey(KeyCode::DownArrow) || in->getKey(KeyCode::S);
         const bool left = in->getKey(KeyCode::LeftArrow) || in->getKey(KeyCode::A);

@@ -47,6 +47,11 @@ EnumInfo buildKeyNames() {
     add("Mouse0", KeyCode::Mouse0);
     add("Mouse1", KeyCode::Mouse1);
     add("Mouse2", KeyCode::Mouse2);
+    add("PadA", KeyCode::PadA);
+    add("PadUp", KeyCode::PadUp);
+    add("PadDown", KeyCode::PadDown);
+    add("PadLeft", KeyCode::PadLeft);
+    add("PadRight", KeyCode::PadRight);
     return info;
 }
 
@@ -173,7 +178,9 @@ void Input::beginFrame(World& world) {
 }
 
 void Input::latch() {
+    ++latches_;
     keysTakenByText_ = false;
+    takenByUi_.fill(false);
     latchKeys();
     latchTouches();
     mouseDelta_ = pendingMouseDelta_;
@@ -353,12 +360,23 @@ void Input::setScreenSize(int width, int height) {
 
 int Input::gameIndex(KeyCode key) const {
     const bool mouseButton = key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2;
-    return keysTakenByText_ && !mouseButton ? -1 : index(key);
+    if (keysTakenByText_ && !mouseButton) return -1;
+    const int k = index(key);
+    return k >= 0 && takenByUi_[static_cast<std::size_t>(k)] ? -1 : k;
 }
 
 bool Input::keyDownForText(KeyCode key) const {
     const int k = index(key);
     return k >= 0 && down_[static_cast<std::size_t>(k)];
+}
+
+bool Input::keyHeldForUi(KeyCode key) const {
+    const int k = index(key);
+    return k >= 0 && held_[static_cast<std::size_t>(k)];
+}
+
+void Input::takeKeyForUi(KeyCode key) {
+    if (const int k = index(key); k >= 0) takenByUi_[static_cast<std::size_t>(k)] = true;
 }
 
 bool Input::getKey(KeyCode key) const {

@@ -90,6 +90,14 @@ enum class KeyCode : int {
     Mouse0 = 323,
     Mouse1 = 324,
     Mouse2 = 325,
+    // A gamepad as the menus read it: A presses the focused control, and the d-pad or the
+    // left stick pushed one way steps the focus. (Its B and back buttons are Escape, its A
+    // is also Space, the handbrake.)
+    PadA = 330,
+    PadUp = 340,
+    PadDown,
+    PadLeft,
+    PadRight,
 };
 
 // Names of the key codes ("A", "Alpha1" and "1", "Space", "LeftShift", "F5"...). The first
@@ -177,6 +185,20 @@ public:
     bool keysTakenByText() const { return keysTakenByText_; }
     // A key that went down this frame, whoever takes the keyboard (what the text field reads).
     bool keyDownForText(KeyCode key) const;
+    // Held, whoever takes the keyboard (what the menus read).
+    bool keyHeldForUi(KeyCode key) const;
+    bool keyDownForUi(KeyCode key) const { return keyDownForText(key); }
+    // The menus acted on the key this frame (went back on Escape, moved the focus on an
+    // arrow...): for the rest of the frame the game's key readers do not see it. Every latch
+    // gives the keys back.
+    void takeKeyForUi(KeyCode key);
+
+    // A driver that steers with the arrow keys (or the "Horizontal" and "Vertical" axes)
+    // says so every frame it reads them; the menus leave the arrows and the pad's moves to
+    // it while it does (see UiSystem).
+    void claimArrows() { arrowsClaimedAt_ = latches_; }
+    // A driver claimed the arrows in this frame or the one before.
+    bool arrowsClaimed() const { return arrowsClaimedAt_ != 0 && latches_ - arrowsClaimedAt_ <= 1; }
 
     // --- Read by the game ----------------------------------------------------------------
     bool getKey(KeyCode key) const;
@@ -227,6 +249,7 @@ private:
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> up_{};
+    std::array<bool, kKeyCount> takenByUi_{};
     std::deque<KeyEvent> pendingKeys_;
 
     std::vector<Touch> touches_;
@@ -246,6 +269,8 @@ private:
     bool keysTakenByText_ = false;
     std::uint64_t latchedFrame_ = 0;
     bool everLatched_ = false;
+    std::uint64_t latches_ = 0;
+    std::uint64_t arrowsClaimedAt_ = 0;
 };
 
 }  // namespace host

@@ -41,8 +41,14 @@ void PauseMen::update() {
     for (const host::Object* panel : stopPlay) panelOpen = panelOpen || (panel && panel->activeInHierarchy());
     world().time().holdPlay(this, kPanelHold, panelOpen);
     auto* input = world().system<host::Input>();
-    // Escape is the device's back button.
-    if (input && input->getKeyDown(host::KeyCode::Escape)) Pause();
+    // Escape is the device's back button: the level's own step back, once no panel over the
+    // level took it (the UI closes those first). It pauses, and from the pause menu resumes.
+    if (input && input->getKeyDown(host::KeyCode::Escape)) {
+        if (PauseMenu && PauseMenu->activeInHierarchy())
+            Resume();
+        else
+            Pause();
+    }
 }
 
 void PauseMen::onDisable() {

@@ -1,6 +1,6 @@
 #pragma once
 // The pause menu of a level: a fade-in cover at the start, pause (time stands still) once
-// the fade is over, resume, retry and back to the garage. The back key pauses. Play is held
+// the fade is over, resume, retry and back to the garage. The back key pauses and resumes. Play is held
 // (the level's clocks and the vehicle stand still) while the cover is up and while one of
 // the panels that stop play is open.
 #include <string>

@@ -49,7 +49,8 @@ bool parseNumber(const std::string& text, double& out) {
 // double is undefined).
 bool parseFloat(const std::string& text, float& out) {
     double n = 0;
-    if (!parseNumber(text, n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!parseNumber(text, n) || std::fabs(n) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(n);
     return true;
 }
@@ -153,7 +154,8 @@ public:
         nlohmann::json sounds = nlohmann::json::array();
         for (const auto& e : engine_->audio->events())
             if (e.kind == SoundEvent::Kind::Started)
-                sounds.push_back({{"clip", e.clip}, {"source", e.source}, {"pitch", e.pitch}, {"volume", e.volume}});
+                sounds.push_back(
+                    {{"clip", e.clip}, {"source", e.source}, {"pitch", e.pitch}, {"volume", e.volume}});
         r["sounds"] = sounds;
         r["ads"] = {{"videoLoaded", engine_->ads->rewardedVideo().isLoaded()},
                     {"fullScreenShowing", engine_->ads->fullScreenShowing()},
@@ -348,7 +350,8 @@ private:
             } else if (float f = 0; type == "float" && parseFloat(w[4].text, f)) {
                 s.setFloat(key, f);
             } else {
-                error("store set: \"" + w[4].text + "\" is not " + (type == "int" ? std::string("an int") : "a " + type));
+                error("store set: \"" + w[4].text + "\" is not " +
+                      (type == "int" ? std::string("an int") : "a " + type));
             }
         } else {
             error("unknown store command \"" + what + "\"");
@@ -444,7 +447,9 @@ private:
             if (w[k].text != "push" || w[k].quoted) continue;
             words = k;
             for (std::size_t t = k + 1; t < w.size(); ++t) pushed.push_back(w[t].text);
-            if (pushed.empty()) return error(std::string("drive: push needs the tags of what to push (usage: ") + kUsage + ")");
+            if (pushed.empty())
+                return error(std::string("drive: push needs the tags of what to push (usage: ") + kUsage +
+                             ")");
             break;
         }
         if (!need(std::vector<ScriptWord>(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(words)), 2, 3, kUsage))
@@ -475,8 +480,8 @@ private:
             if (playerVehicle() != vehicle) {
                 driver.lostVehicle();
                 driver.release();
-                return check(false, "the player's vehicle went away after " + std::to_string(std::lround(i * dt_)) +
-                                        " s; " + driver.progress());
+                return check(false, "the player's vehicle went away after " +
+                                        std::to_string(std::lround(i * dt_)) + " s; " + driver.progress());
             }
             driver.control(dt_);
             // TRUCKGAME_DRIVE_TRACE=1 prints where the driver is every second of game time, to
@@ -489,8 +494,8 @@ private:
         }
         // Hands off the wheel and the pedals, foot on the handbrake: it does not drive on by itself.
         driver.release();
-        check(false, "not standing at the end after " + (words > 2 ? w[2].text : std::string("300")) + " s: " +
-                         driver.progress());
+        check(false, "not standing at the end after " + (words > 2 ? w[2].text : std::string("300")) +
+                         " s: " + driver.progress());
     }
 
     void key(const std::vector<ScriptWord>& w) {
@@ -575,13 +580,14 @@ private:
                                    : op->arg == ArgKind::Object ? FieldKind::ObjectRef
                                                                 : FieldKind::Int;
             if (!valueOf(w[2], kind, arg)) return;
-            const bool fits = op->arg == ArgKind::String   ? arg.kind == Value::Kind::String
-                              : op->arg == ArgKind::Object ? (arg.kind == Value::Kind::Object ||
-                                                              arg.kind == Value::Kind::Component ||
-                                                              arg.kind == Value::Kind::None)
-                              : op->arg == ArgKind::Bool   ? arg.kind == Value::Kind::Bool || arg.isNumber()
-                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool &&
-                                                                 std::fabs(arg.number()) <= std::numeric_limits<float>::max();
+            const bool fits = op->arg == ArgKind::String ? arg.kind == Value::Kind::String
+                              : op->arg == ArgKind::Object
+                                  ? (arg.kind == Value::Kind::Object || arg.kind == Value::Kind::Component ||
+                                     arg.kind == Value::Kind::None)
+                              : op->arg == ArgKind::Bool
+                                  ? arg.kind == Value::Kind::Bool || arg.isNumber()
+                                  : arg.isNumber() && arg.kind != Value::Kind::Bool &&
+                                        std::fabs(arg.number()) <= std::numeric_limits<float>::max();
             if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
         }
         op->call(*c, arg);
@@ -728,6 +734,7 @@ private:
             return check(active == w[2].text, active);
         }
         if (what == "count") return expectCount(w);
+        if (what == "focus") return expectFocus(w);
         error("unknown check \"" + what + "\"");
     }
 
@@ -741,7 +748,8 @@ private:
         switch (s.typeOf(key)) {
             case PrefStore::Type::None: return check(false, "absent");
             case PrefStore::Type::Int:
-                if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, std::to_string(s.getInt(key)) + " (an int)");
+                if (w[4].quoted || !parseNumber(w[4].text, n))
+                    return check(false, std::to_string(s.getInt(key)) + " (an int)");
                 return check(compareNumbers(s.getInt(key), op, n, false), std::to_string(s.getInt(key)));
             case PrefStore::Type::Float:
                 if (w[4].quoted || !parseNumber(w[4].text, n)) return check(false, floatText(s.getFloat(key)) + " (a float)");
@@ -761,6 +769,17 @@ private:
         std::string text;
         if (!textOf(*o, t.referredComponent(), text)) return error("\"" + w[2].text + "\" shows no text");
         check(compareTexts(text, w[3].text, w[4].text), "\"" + text + "\"");
+    }
+
+    // expect focus X | expect focus none: the control the keys and the pad are on.
+    void expectFocus(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "expect focus X|none")) return;
+        Selectable* focus = engine_->ui->keyFocus();
+        const std::string actual = focus ? focus->object().path() : "none";
+        if (w[2].text == "none" && !w[2].quoted) return check(focus == nullptr, actual);
+        Object* o = objectAt(w[2].text);
+        if (!o) return;
+        check(focus && &focus->object() == o, actual);
     }
 
     void expectInteractable(const std::vector<ScriptWord>& w, bool wanted) {
@@ -809,7 +828,8 @@ private:
                 }
                 return check(compareNumbers(actual.number(), op, n, actual.kind == Value::Kind::Float),
                              actual.toString());
-            case Value::Kind::String: return check(compareTexts(actual.s, op, want.text), "\"" + actual.s + "\"");
+            case Value::Kind::String:
+                return check(compareTexts(actual.s, op, want.text), "\"" + actual.s + "\"");
             case Value::Kind::Object:
             case Value::Kind::Component: {
                 Object* have = actual.kind == Value::Kind::Object ? actual.object
@@ -824,7 +844,8 @@ private:
                 const bool same = have == expected;
                 return check(op == "==" ? same : op == "!=" ? !same : false, have ? have->path() : "null");
             }
-            default: return check(compareTexts(actual.toString(), op, want.text), actual.toString());
+            default:
+                return check(compareTexts(actual.toString(), op, want.text), actual.toString());
         }
     }
 
@@ -852,7 +873,8 @@ private:
 
 }  // namespace
 
-ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out, const std::string& report) {
+ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out,
+                                            const std::string& report) {
     Outcome o;
     std::string text;
     std::string why;

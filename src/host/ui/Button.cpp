@@ -2,6 +2,11 @@
 
 namespace host {
 
+const EnumInfo& backKeyNames() {
+    static const EnumInfo info{"back key", {{"label", 0}, {"yes", 1}, {"no", 2}}};
+    return info;
+}
+
 void Button::click() {
     if (canReceiveInput()) handleClick(rect().center());
 }

@@ -4,9 +4,12 @@
 // Hold-to-act buttons (pedals, steering) listen to press and release; menu buttons to click.
 #include "host/Binding.h"
 #include "host/Event.h"
+#include "host/Registry.h"
 #include "host/ui/Selectable.h"
 
 namespace host {
+
+const EnumInfo& backKeyNames();  // "label", "yes", "no"
 
 class Button : public Selectable {
     HOST_COMPONENT(Button)
@@ -14,6 +17,12 @@ public:
     Bindings onPress;
     Bindings onRelease;
     Bindings onClick;
+    // Whether the back key (Escape, the pad's B) clicks it when it is on the topmost panel:
+    // by default when its label reads as a way out ("Back", "Close", "Cancel", "OK"...);
+    // "yes" for other ways out ("< GARAGE"), "no" for closes that are no step back (a HUD
+    // overlay's cross, which must not stand in the way of pausing).
+    enum class BackKey { ByLabel, Yes, No };
+    BackKey back = BackKey::ByLabel;
     Event<> pressed;
     Event<> released;
     Event<> clicked;

@@ -121,6 +121,7 @@ void registerUi(Registry& registry) {
         .field("onPress", &Button::onPress)
         .field("onRelease", &Button::onRelease)
         .field("onClick", &Button::onClick)
+        .enumField("back", &Button::back, backKeyNames())
         .op("Press", &Button::press)
         .op("Release", &Button::release)
         .op("Click", &Button::click);

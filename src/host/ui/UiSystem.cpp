@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "host/Object.h"
+#include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Dropdown.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/InputField.h"
+#include "host/ui/Label.h"
 #include "host/ui/Selectable.h"
+#include "host/ui/Slider.h"
 
 namespace host {
 
@@ -34,6 +37,76 @@ Selectable* ownerControl(const Object& o, const Canvas* canvas) {
         if (canvas && at == &canvas->object()) break;
     }
     return nullptr;
+}
+
+// The text a button shows: a label on its own object or on one of its shown children.
+const Label* labelOf(const Object& o) {
+    if (auto* l = o.get<Label>(); l && l->isActiveAndEnabled()) return l;
+    for (const auto& child : o.children())
+        if (auto* l = child->get<Label>(); l && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+enum BackRank { kNotBack = 0, kMarkedBack, kDismisses, kAgrees };
+
+// How a label reads as a way out of its panel. Only its words count (letter case, arrows and
+// other signs aside): "◀ Back" and "Close ✕" dismiss, a lone cross does too.
+BackRank backRankOfText(const std::string& text) {
+    std::string words;
+    for (char ch : text) {
+        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        if (letter) {
+            words.push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch);
+        } else if (!words.empty() && words.back() != ' ') {
+            words.push_back(' ');
+        }
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words.empty()) {
+        for (const char* cross : {"\u00d7", "\u2715", "\u2716"})
+            if (text.find(cross) != std::string::npos) return kDismisses;
+        return kNotBack;
+    }
+    for (const char* w : {"back", "close", "cancel", "no", "stay", "keep", "not now", "x"})
+        if (words == w) return kDismisses;
+    for (const char* w : {"ok", "done", "got it", "resume"})
+        if (words == w) return kAgrees;
+    return kNotBack;
+}
+
+BackRank backRankOf(const Button& b) {
+    if (b.back == Button::BackKey::Yes) return kMarkedBack;
+    if (b.back == Button::BackKey::No) return kNotBack;
+    const Label* l = labelOf(b.object());
+    return l ? backRankOfText(l->text) : kNotBack;
+}
+
+// Pressing it does something: hold buttons that only report being held (pedals, steering)
+// and sliders are worked by touch alone.
+bool pressable(const Selectable& s) {
+    if (auto* b = dynamic_cast<const Button*>(&s))
+        return !b->onClick.empty() || b->clicked.listenerCount() > 0;
+    return dynamic_cast<const Slider*>(&s) == nullptr;
+}
+
+// The dialog a back button belongs to: its nearest ancestor below the root canvas whose own
+// graphic catches touches (the dialog's backing). Null for a button on a bar that lets
+// touches through or on the canvas itself: those are no dialog of their own.
+const Object* dialogOf(const Selectable& control, const Canvas* canvas) {
+    for (const Object* at = control.object().parent(); at; at = at->parent()) {
+        if (canvas && at == &canvas->object()) return nullptr;
+        for (const auto& c : at->components())
+            if (auto* g = dynamic_cast<const Graphic*>(c.get());
+                g && g->raycastTarget && g->isActiveAndEnabled())
+                return at;
+    }
+    return nullptr;
+}
+
+bool isWithin(const Object& o, const Object& ancestor) {
+    for (const Object* at = &o; at; at = at->parent())
+        if (at == &ancestor) return true;
+    return false;
 }
 
 Vec3 defaultScreenToCanvas(const Input& in, Vec3 p) {
@@ -76,8 +149,11 @@ std::vector<UiItem> UiSystem::items() const {
 }
 
 UiHit UiSystem::raycastScreen(Vec3 screenPoint) const {
+    return raycastIn(items(), screenPoint);
+}
+
+UiHit UiSystem::raycastIn(const std::vector<UiItem>& all, Vec3 screenPoint) const {
     if (Dropdown* d = openDropdown(); d && d->canReceiveInput()) return {d, d, rootCanvasOf(d->object())};
-    const std::vector<UiItem> all = items();
     const Canvas* converted = nullptr;
     Vec3 p;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -128,9 +204,13 @@ bool UiSystem::tap(Selectable& control) {
 }
 
 bool UiSystem::isReachable(const Selectable& control) const {
+    return reachableIn(items(), control);
+}
+
+bool UiSystem::reachableIn(const std::vector<UiItem>& all, const Selectable& control) const {
     Canvas* c = rootCanvasOf(control.object());
     if (!c) return false;
-    return widgetAtScreen(c->canvasToScreen(control.rect().center())) == &control;
+    return raycastIn(all, c->canvasToScreen(control.rect().center())).control == &control;
 }
 
 Selectable* UiSystem::holding(const Hold& h) const {
@@ -186,7 +266,7 @@ void UiSystem::beginFrame(World& world) {
                 break;
         }
     }
-    typeIntoFocused();
+    if (!typeIntoFocused()) keysInMenus();
 }
 
 void UiSystem::dropStaleHolds() {
@@ -206,6 +286,9 @@ void UiSystem::dropStaleHolds() {
 }
 
 void UiSystem::fingerDown(const Touch& t) {
+    // The player went back to pointing: no ring follows the menus until the keys are used again.
+    keyFocus_ = {};
+    keyNavigating_ = false;
     std::erase_if(holds_, [&](const Hold& h) { return h.touchId == t.id; });
     Selectable* target = raycastScreen(t.position).control;
     if (InputField* f = focusedField(); f && f != target) f->deactivate();
@@ -234,7 +317,7 @@ void UiSystem::fingerUp(const Touch& t) {
     s->endPress(toCanvasOf(*s, t.position), over);
 }
 
-void UiSystem::typeIntoFocused() {
+bool UiSystem::typeIntoFocused() {
     InputField* f = focusedField();
     // Every step may end the editing (a listener hiding the field, say).
     auto stillTyping = [&] { return focusedField() == f && f->canReceiveInput(); };
@@ -242,7 +325,7 @@ void UiSystem::typeIntoFocused() {
     // The whole frame's keys are the field's, also the Escape or Return that ends the editing:
     // a letter of a plate must not sound a horn, nor its Escape open the quit panel.
     input_.setKeysTakenByText(typing);
-    if (!typing) return;
+    if (!typing) return false;
     auto down = [&](KeyCode key) { return stillTyping() && input_.keyDownForText(key); };
     if (!input_.inputString().empty()) f->insertText(input_.inputString());
     if (down(KeyCode::Backspace)) f->backspace();
@@ -253,6 +336,167 @@ void UiSystem::typeIntoFocused() {
     if (down(KeyCode::End)) f->setCaret(f->length());
     if (down(KeyCode::Escape)) f->deactivate();
     if (down(KeyCode::Return)) f->submit();
+    return true;
+}
+
+std::vector<Selectable*> UiSystem::focusOrder() const {
+    return focusOrderIn(items());
+}
+
+std::vector<Selectable*> UiSystem::focusOrderIn(const std::vector<UiItem>& all) const {
+    struct Placed {
+        Selectable* control;
+        float top, bottom, centerX, centerY;  // screen pixels, y down
+    };
+    // A dialog with a way out on top is the whole menu: the keys stay inside it even where
+    // it leaves controls below it uncovered.
+    const Button* back = backButtonIn(all);
+    const Object* dialog = back ? dialogOf(*back, rootCanvasOf(back->object())) : nullptr;
+    std::vector<Placed> placed;
+    for (const UiItem& item : all) {
+        auto* s = dynamic_cast<Selectable*>(item.component);
+        if (!s || !s->canReceiveInput() || !pressable(*s) || !reachableIn(all, *s)) continue;
+        if (dialog && !isWithin(s->object(), *dialog)) continue;
+        const UiRect& r = item.rect;
+        const Vec3 topLeft = item.canvas->canvasToScreen(Vec3(r.x, r.y + r.height, 0));
+        const Vec3 bottomRight = item.canvas->canvasToScreen(Vec3(r.x + r.width, r.y, 0));
+        placed.push_back({s, topLeft.y, bottomRight.y, (topLeft.x + bottomRight.x) * 0.5f,
+                          (topLeft.y + bottomRight.y) * 0.5f});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.centerY < b.centerY; });
+    // Rows: a control whose centre lies within the height of a row's first control is in
+    // that row, however the two are aligned.
+    std::vector<Selectable*> out;
+    out.reserve(placed.size());
+    for (std::size_t first = 0; first < placed.size();) {
+        std::size_t end = first + 1;
+        while (end < placed.size() && placed[end].centerY <= placed[first].bottom) ++end;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(first),
+                         placed.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Placed& a, const Placed& b) { return a.centerX < b.centerX; });
+        for (std::size_t i = first; i < end; ++i) out.push_back(placed[i].control);
+        first = end;
+    }
+    return out;
+}
+
+Selectable* UiSystem::keyFocus() const {
+    Selectable* s = keyFocus_.get();
+    return s && s->canReceiveInput() && isReachable(*s) ? s : nullptr;
+}
+
+void UiSystem::setKeyFocus(Selectable* control) {
+    keyFocus_ = watch(control);
+    keyNavigating_ = control != nullptr;
+}
+
+bool UiSystem::moveKeyFocus(int step) {
+    const std::vector<Selectable*> order = focusOrder();
+    if (order.empty()) return false;
+    const int n = static_cast<int>(order.size());
+    const auto at = std::find(order.begin(), order.end(), keyFocus_.get());
+    int next = 0;
+    if (at == order.end())
+        next = step >= 0 ? 0 : n - 1;
+    else
+        next = ((static_cast<int>(at - order.begin()) + step) % n + n) % n;
+    setKeyFocus(order[static_cast<std::size_t>(next)]);
+    return true;
+}
+
+bool UiSystem::pressKeyFocus() {
+    Selectable* s = keyFocus();
+    return s && tap(*s);
+}
+
+Button* UiSystem::backButton() const {
+    return backButtonIn(items());
+}
+
+Button* UiSystem::backButtonIn(const std::vector<UiItem>& all) const {
+    struct Found {
+        Button* button;
+        BackRank rank;
+    };
+    std::vector<Found> found;
+    for (const UiItem& item : all) {
+        auto* b = dynamic_cast<Button*>(item.component);
+        if (!b || !b->canReceiveInput()) continue;
+        const BackRank rank = backRankOf(*b);
+        if (rank != kNotBack && reachableIn(all, *b)) found.push_back({b, rank});
+    }
+    if (found.empty()) return nullptr;
+    // The topmost panel is the one of the back button drawn last; of its own buttons the
+    // surest way out wins, and among equals the one drawn later.
+    const Object* panel = found.back().button->object().parent();
+    Found best = found.back();
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (it->button->object().parent() == panel && it->rank < best.rank) best = *it;
+    return best.button;
+}
+
+bool UiSystem::goBack() {
+    if (Dropdown* d = openDropdown()) {
+        d->close();
+        return true;
+    }
+    Button* b = backButton();
+    return b && tap(*b);
+}
+
+bool UiSystem::menusHaveArrows() const {
+    const Time& t = world_.time();
+    return t.timeScale() == 0 || t.playHeld() || !input_.arrowsClaimed();
+}
+
+void UiSystem::keepKeyFocus(bool menus) {
+    if (!keyFocus_.get() && !keyNavigating_) return;
+    const std::vector<Selectable*> order = focusOrder();
+    // A dialog opened over it takes the focus away from what lies around it.
+    if (std::find(order.begin(), order.end(), keyFocus_.get()) == order.end()) keyFocus_ = {};
+    if (!keyFocus_.get() && keyNavigating_ && menus && !order.empty()) keyFocus_ = watch(order.front());
+}
+
+void UiSystem::keysInMenus() {
+    const bool menus = menusHaveArrows();
+    keepKeyFocus(menus);
+    auto down = [&](KeyCode key) { return input_.keyDownForUi(key); };
+    auto take = [&](KeyCode key) { input_.takeKeyForUi(key); };
+    if (down(KeyCode::Escape) && goBack()) take(KeyCode::Escape);
+
+    struct Step {
+        KeyCode key;
+        int step;
+    };
+    static constexpr Step kArrows[] = {
+        {KeyCode::DownArrow, 1}, {KeyCode::RightArrow, 1}, {KeyCode::UpArrow, -1}, {KeyCode::LeftArrow, -1},
+        {KeyCode::PadDown, 1},   {KeyCode::PadRight, 1},   {KeyCode::PadUp, -1},   {KeyCode::PadLeft, -1}};
+    if (Dropdown* d = openDropdown()) {
+        // An open list: the moves choose in it, and a press closes it on the choice.
+        if (menus)
+            for (const Step& s : kArrows)
+                if (down(s.key)) {
+                    d->setValue(std::clamp(d->value() + s.step, 0, std::max(0, d->optionCount() - 1)));
+                    take(s.key);
+                }
+        for (KeyCode press : {KeyCode::Return, KeyCode::PadA})
+            if (down(press) && (menus || press == KeyCode::Return) && openDropdown() == d) {
+                d->close();
+                take(press);
+            }
+        return;
+    }
+    if (down(KeyCode::Tab)) {
+        const bool shift =
+            input_.keyHeldForUi(KeyCode::LeftShift) || input_.keyHeldForUi(KeyCode::RightShift);
+        if (moveKeyFocus(shift ? -1 : 1)) take(KeyCode::Tab);
+    }
+    if (menus)
+        for (const Step& s : kArrows)
+            if (down(s.key) && moveKeyFocus(s.step)) take(s.key);
+    if (down(KeyCode::Return) && pressKeyFocus()) take(KeyCode::Return);
+    if (menus && down(KeyCode::PadA) && pressKeyFocus()) take(KeyCode::PadA);
 }
 
 }  // namespace host

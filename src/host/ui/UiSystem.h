@@ -15,6 +15,21 @@
 // - a control without such a graphic, over its own rectangle, if it can receive input
 //   (shown, switched on, interactable); otherwise the touch looks further down.
 // An open dropdown takes every touch until it closes.
+//
+// Keys and a gamepad work the menus too (not while a text field takes the typing):
+// - Tab / Shift+Tab, the arrow keys and the pad's d-pad or stick (PadUp...) step the key focus
+//   forward / back through focusOrder(), wrapping round; it is drawn as a ring round the
+//   control. Down and Right step forward, Up and Left back.
+// - Return, or the pad's A (PadA), presses the focused control as a tap would.
+// - Escape (the pad's B and back buttons) goes back one step: closes an open dropdown, else
+//   clicks the back button of the topmost panel (backButton()). An Escape no panel takes is
+//   left to the game: it is the scene's own back action (pause and resume in a level).
+// - The arrows, the pad's moves and its A belong to the menus only while no driver steers
+//   with them: while play stands still (time scale 0, play held) or when no driver claimed the
+//   arrows in the frame before (Input::claimArrows). Tab, Return and Escape always do.
+// A key the menus act on is theirs for the frame: the game's key readers do not see it. Once
+// the player works a menu with keys, the focus moves on by itself to the first control of
+// whatever menu comes next (while the menus have the arrows); a touch or click drops it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +40,7 @@
 
 namespace host {
 
+class Button;
 class Canvas;
 class Dropdown;
 class InputField;
@@ -83,6 +99,31 @@ public:
     Dropdown* openDropdown() const;
     void setOpenDropdown(Dropdown* dropdown);  // closes the previously open one
 
+    // --- Keys and gamepad ------------------------------------------------------------------
+    // The controls the focus steps through: shown, interactable ones that a touch at their
+    // centre would reach (so none under a panel) and that do something when pressed (hold
+    // buttons without a click, such as pedals, are left out), in reading order: rows from
+    // the top of the screen down, left to right within a row. While the back button is on a
+    // dialog (an object with a backing that catches touches), only the dialog's controls.
+    std::vector<Selectable*> focusOrder() const;
+    // The control the keys and the pad are on, null when none (or it can no longer be reached).
+    Selectable* keyFocus() const;
+    void setKeyFocus(Selectable* control);
+    // Moves the focus `step` places along focusOrder() (wrapping round); from no focus, forward
+    // lands on the first control and back on the last. False when there is nothing to focus.
+    bool moveKeyFocus(int step);
+    // Presses the focused control as a tap would. False when nothing is focused.
+    bool pressKeyFocus();
+    // The button the back key clicks now: among the reachable back buttons (Button::back yes,
+    // or by default labelled "Back", "Close", "Cancel", "No", "Stay", "Keep", "Not now", "×", "OK", "Done",
+    // "Got it", "Resume"), the one drawn last; on its panel a button that dismisses ("Cancel")
+    // is taken before one that agrees ("OK"). Null when there is none.
+    Button* backButton() const;
+    // One step back: closes an open dropdown or clicks backButton(). False when neither was there.
+    bool goBack();
+    // Whether the arrows, the pad's moves and its A are the menus' now (see above).
+    bool menusHaveArrows() const;
+
 private:
     template <class T>
     struct Watched {
@@ -104,13 +145,22 @@ private:
     void fingerDown(const Touch& t);
     void fingerMoved(const Touch& t);
     void fingerUp(const Touch& t);
-    void typeIntoFocused();
+    bool typeIntoFocused();
+    void keysInMenus();
+    void keepKeyFocus(bool menus);
+    std::vector<Selectable*> focusOrderIn(const std::vector<UiItem>& all) const;
+    Button* backButtonIn(const std::vector<UiItem>& all) const;
+    UiHit raycastIn(const std::vector<UiItem>& all, Vec3 screenPoint) const;
+    bool reachableIn(const std::vector<UiItem>& all, const Selectable& control) const;
 
     World& world_;
     Input& input_;
     std::vector<Hold> holds_;
     Watched<InputField> focus_;
     Watched<Dropdown> dropdown_;
+    Watched<Selectable> keyFocus_;
+    // The player works the menus with keys: the focus follows from menu to menu.
+    bool keyNavigating_ = false;
 };
 
 }  // namespace host

@@ -166,7 +166,8 @@ float VehicleController::readFuelInput() {
 
 void VehicleController::gatherPlayerInput() {
     float throttle = 0, steer = 0, handbrake = 0;
-    if (const Input* in = world().system<Input>()) {
+    if (Input* in = world().system<Input>()) {
+        in->claimArrows();
         const bool up = in->getKey(KeyCode::UpArrow) || in->getKey(KeyCode::W);
         const bool down = in->getKey(KeyCode::DownArrow) || in->getKey(KeyCode::S);
         const bool leftKey = in->getKey(KeyCode::LeftArrow) || in->getKey(KeyCode::A);

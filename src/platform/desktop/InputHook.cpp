@@ -15,30 +15,51 @@ KeyCode keyOf(SDL_Keycode k) {
     if ((k >= 'a' && k <= 'z') || (k >= '0' && k <= '9')) return static_cast<KeyCode>(k);
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the device's back button
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_INSERT: return KeyCode::Insert;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the device's back button
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -108,10 +129,17 @@ void DesktopInput::forward(const SDL_Event& e, host::Input& input, const Pointer
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             KeyCode key = KeyCode::None;
             switch (e.button.button) {
-                case SDL_BUTTON_LEFT: key = KeyCode::Mouse0; break;
-                case SDL_BUTTON_RIGHT: key = KeyCode::Mouse1; break;
-                case SDL_BUTTON_MIDDLE: key = KeyCode::Mouse2; break;
-                default: return;  // side buttons mean nothing to the game
+                case SDL_BUTTON_LEFT:
+                    key = KeyCode::Mouse0;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    key = KeyCode::Mouse1;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    key = KeyCode::Mouse2;
+                    break;
+                default:
+                    return;  // side buttons mean nothing to the game
             }
             mouseButton(input, key, down, x, y);
             return;
@@ -244,15 +272,25 @@ void DesktopInput::applyGamepad(const GamepadReading& r, host::Input& input) {
             input.releaseKey(b.key);
     };
     button(handbrake_, r.south);
-    button(backButton_, r.start || r.back);
+    button(menuPress_, r.south);
+    button(backButton_, r.east || r.start || r.back);
+    // A stick direction already held stays held until the stick comes back near the middle.
+    auto pushed = [](const PadButton& b, float along) {
+        return along >= (b.held ? kStickMenuRest : kStickMenuPush);
+    };
+    button(menuUp_, r.dpadUp || pushed(menuUp_, -r.leftY));
+    button(menuDown_, r.dpadDown || pushed(menuDown_, r.leftY));
+    button(menuLeft_, r.dpadLeft || pushed(menuLeft_, -r.leftX));
+    button(menuRight_, r.dpadRight || pushed(menuRight_, r.leftX));
 }
 
 void DesktopInput::dropPadState(host::Input& input) {
     holdFromPad(input, "Horizontal", 0, holdingSteer_);
     holdFromPad(input, "Vertical", 0, holdingPedals_);
     // Their keys were let go with the rest; a button still down presses again on the next poll.
-    handbrake_.held = false;
-    backButton_.held = false;
+    for (PadButton* b :
+         {&handbrake_, &menuPress_, &backButton_, &menuUp_, &menuDown_, &menuLeft_, &menuRight_})
+        b->held = false;
 }
 
 void DesktopInput::openPad(int deviceIndex) {
@@ -274,10 +312,18 @@ GamepadReading DesktopInput::readPads() const {
     for (auto& [id, pad] : pads_) {
         const float x = axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
         if (std::fabs(x) > std::fabs(r.leftX)) r.leftX = x;
-        r.leftTrigger = std::max(r.leftTrigger, axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-        r.rightTrigger =
-            std::max(r.rightTrigger, axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+        const float y = axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        if (std::fabs(y) > std::fabs(r.leftY)) r.leftY = y;
+        r.leftTrigger = std::max(r.leftTrigger,
+                                 axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+        r.rightTrigger = std::max(
+            r.rightTrigger, axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
         r.south = r.south || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+        r.east = r.east || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
+        r.dpadUp = r.dpadUp || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        r.dpadDown = r.dpadDown || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        r.dpadLeft = r.dpadLeft || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        r.dpadRight = r.dpadRight || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         r.start = r.start || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);
         r.back = r.back || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK);
     }

@@ -12,7 +12,9 @@
 //   drawable's pixels; the first finger down also moves the mouse axes, as on a phone;
 // - gamepads (plugged in at any time): left stick steers ("Horizontal"), the right trigger
 //   is gas and the left one brake/reverse ("Vertical"), A (the bottom face button) is the
-//   handbrake (Space), Start and Back are the back button (Escape);
+//   handbrake (Space) and presses the focused menu button (PadA), B, Start and Back are the
+//   back button (Escape), the d-pad or the left stick pushed well over move the menus' focus
+//   (PadUp, PadDown, PadLeft, PadRight);
 // - the on-screen driving controls shown while the machine has a touch screen (or from its
 //   first touch on), and F2 flipping them on or off whatever the machine.
 // Pointer positions are the UI's: pixels of the drawable, x from the left, y from the top
@@ -45,9 +47,12 @@ struct GamepadReading {
     float leftX = 0;         // -1 (left) .. 1 (right), as the pad reports it
     float leftTrigger = 0;   // 0 .. 1
     float rightTrigger = 0;  // 0 .. 1
+    float leftY = 0;         // -1 (up) .. 1 (down), as the pad reports it
     bool south = false;      // A
+    bool east = false;       // B
     bool start = false;
     bool back = false;
+    bool dpadUp = false, dpadDown = false, dpadLeft = false, dpadRight = false;
 };
 
 // A raw SDL axis value as -1 .. 1.
@@ -60,6 +65,10 @@ public:
     static constexpr host::KeyCode kControlsKey = host::KeyCode::F2;
     static constexpr float kStickDeadZone = 0.2f;
     static constexpr float kTriggerDeadZone = 0.08f;
+    // The stick moves the menus' focus once pushed past the first and again only after coming
+    // back inside the second (no flutter at the edge).
+    static constexpr float kStickMenuPush = 0.6f;
+    static constexpr float kStickMenuRest = 0.35f;
     static constexpr float kMouseAxisScale = 0.1f;  // axis units per window point
     static constexpr float kWheelScale = 0.1f;      // axis units per wheel notch
 
@@ -84,7 +93,8 @@ private:
         host::KeyCode key;
     };
 
-    void forwardFinger(const SDL_TouchFingerEvent& f, Uint32 type, host::Input& input, const PointerSpace& space);
+    void forwardFinger(const SDL_TouchFingerEvent& f, Uint32 type, host::Input& input,
+                       const PointerSpace& space);
     void touchSeen(host::Input& input);
     void openPad(int deviceIndex);
     void closePad(SDL_JoystickID instance);
@@ -112,7 +122,12 @@ private:
     bool holdingSteer_ = false;
     bool holdingPedals_ = false;
     PadButton handbrake_{false, host::KeyCode::Space};
+    PadButton menuPress_{false, host::KeyCode::PadA};
     PadButton backButton_{false, host::KeyCode::Escape};
+    PadButton menuUp_{false, host::KeyCode::PadUp};
+    PadButton menuDown_{false, host::KeyCode::PadDown};
+    PadButton menuLeft_{false, host::KeyCode::PadLeft};
+    PadButton menuRight_{false, host::KeyCode::PadRight};
 };
 
 }  // namespace platform

@@ -30,6 +30,8 @@ constexpr Color kPlate{0.20f, 0.24f, 0.30f, 0.95f};
 constexpr Color kPlatePressed{0.12f, 0.15f, 0.19f, 0.95f};
 constexpr Color kPlateEdge{0.55f, 0.62f, 0.70f, 1.0f};
 constexpr Color kAccent{0.16f, 0.66f, 0.36f, 1.0f};
+constexpr Color kFocusBand{1.0f, 0.82f, 0.12f, 1.0f};
+constexpr Color kFocusRim{0.08f, 0.08f, 0.1f, 1.0f};
 constexpr Color kTrack{0.10f, 0.11f, 0.13f, 0.9f};
 constexpr Color kListBack{0.96f, 0.96f, 0.97f, 1.0f};
 constexpr Color kListText{0.10f, 0.11f, 0.13f, 1.0f};
@@ -107,7 +109,8 @@ float angleOf(Vec3 from, Vec3 to) {
 
 void FlatMesh::triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c,
                         const host::Texture* texture) {
-    if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, vertices.size(), 0});
+    if (batches.empty() || batches.back().texture != texture)
+        batches.push_back({texture, vertices.size(), 0});
     vertices.insert(vertices.end(), {a, b, c});
     batches.back().count += 3;
 }
@@ -430,9 +433,11 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
                     const auto* blank = o.get<host::Image>();
                     if (!plated && !(blank && blank->isActiveAndEnabled() && isBlankPlate(*blank))) continue;
                     const float a = sel->interactable() ? 1.0f : 0.5f;
-                    const float edge = std::max(2.0f / s.sy, std::min(item.rect.width, item.rect.height) * 0.04f);
+                    const float edge =
+                        std::max(2.0f / s.sy, std::min(item.rect.width, item.rect.height) * 0.04f);
                     rect(s, item.rect, times(kPlateEdge, 1, a), out);
-                    rect(s, inset(item.rect, edge), times(sel->isPressed() ? kPlatePressed : kPlate, 1, a), out);
+                    rect(s, inset(item.rect, edge), times(sel->isPressed() ? kPlatePressed : kPlate, 1, a),
+                         out);
                     break;
                 }
         }
@@ -447,8 +452,7 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
             }
             if (auto* img = dynamic_cast<const host::Image*>(g)) {
                 if (!isBlankPlate(*img)) image(s, item, assets, tint, out);
-            }
-            else if (dynamic_cast<const host::Label*>(g))
+            } else if (dynamic_cast<const host::Label*>(g))
                 label(s, item, tint, out);
         } else {
             control(s, item, time, out);
@@ -456,9 +460,37 @@ bool Painter::paintUi(const host::UiSystem& ui, const host::Assets* assets, floa
                 lists.push_back({s, d});
         }
     }
+    // The ring of the control the keys and the pad are on, over whatever its own drawing is.
+    if (const host::Selectable* focus = ui.keyFocus())
+        for (const host::UiItem& item : items)
+            if (item.component == focus) {
+                const Vec3 size = item.canvas->size();
+                Space s;
+                s.sx = size.x > 0 ? outWidth / size.x : 1;
+                s.sy = size.y > 0 ? outHeight / size.y : 1;
+                focusRing(s, item.rect, out);
+                break;
+            }
     // Open lists lie over every canvas.
     for (const OpenList& l : lists) openList(l.space, *l.dropdown, out);
     return !full_;
+}
+
+void Painter::focusRing(const Space& s, const UiRect& r, FlatMesh& out) {
+    // A bright band with a dark rim, so it shows on light and dark plates alike; at least a
+    // few output pixels thick whatever the canvas's scale.
+    const float band = std::max(4.0f / s.sy, std::min(r.width, r.height) * 0.06f);
+    const float rim = std::max(1.5f / s.sy, band * 0.35f);
+    auto frame = [&](const UiRect& outer, float t, Color c) {
+        rect(s, {outer.x, outer.y, outer.width, t}, c, out);
+        rect(s, {outer.x, outer.y + outer.height - t, outer.width, t}, c, out);
+        rect(s, {outer.x, outer.y + t, t, outer.height - 2 * t}, c, out);
+        rect(s, {outer.x + outer.width - t, outer.y + t, t, outer.height - 2 * t}, c, out);
+    };
+    const UiRect outer{r.x - band - rim, r.y - band - rim, r.width + 2 * (band + rim),
+                       r.height + 2 * (band + rim)};
+    frame(outer, rim, kFocusRim);
+    frame({outer.x + rim, outer.y + rim, outer.width - 2 * rim, outer.height - 2 * rim}, band, kFocusBand);
 }
 
 bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out) {
@@ -497,7 +529,8 @@ bool Painter::paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out)
     return !full_;
 }
 
-bool Painter::paintOverlay(const std::vector<std::string>& lines, float outWidth, float outHeight, FlatMesh& out) {
+bool Painter::paintOverlay(const std::vector<std::string>& lines, float outWidth, float outHeight,
+                           FlatMesh& out) {
     full_ = false;
     const Font* font = fonts_.face("DejaVuSansMono", host::FontStyle::Normal);
     if (!font || lines.empty()) return true;
@@ -515,7 +548,8 @@ bool Painter::paintOverlay(const std::vector<std::string>& lines, float outWidth
         width = std::max(width, blocks.back().width());
         top -= lineHeight;
     }
-    rect(s, {pad, top - pad * 0.5f, width + pad * 2, outHeight - pad - top + pad * 0.5f}, Color(0, 0, 0, 0.65f), out);
+    rect(s, {pad, top - pad * 0.5f, width + pad * 2, outHeight - pad - top + pad * 0.5f},
+         Color(0, 0, 0, 0.65f), out);
     for (const auto& b : blocks) text(s, *font, b, Color(0.85f, 1.0f, 0.85f, 1), out);
     return !full_;
 }

@@ -51,8 +51,8 @@ public:
     // Every canvas of the UI onto an output of outWidth x outHeight pixels (origin bottom
     // left). `assets` gives the pictures images name; `time` makes the caret blink. False
     // when the glyph atlas ran full on the way (clear it and paint again).
-    bool paintUi(const host::UiSystem& ui, const host::Assets* assets, float outWidth, float outHeight, float time,
-                 FlatMesh& out);
+    bool paintUi(const host::UiSystem& ui, const host::Assets* assets, float outWidth, float outHeight,
+                 float time, FlatMesh& out);
 
     // The 3D texts of the scene, in world space.
     bool paintTexts(const std::vector<host::Text3D*>& texts, FlatMesh& out);
@@ -75,6 +75,7 @@ private:
     void label(const Space& s, const host::UiItem& item, host::Color tint, FlatMesh& out);
     void control(const Space& s, const host::UiItem& item, float time, FlatMesh& out);
     void openList(const Space& s, const host::Dropdown& d, FlatMesh& out);
+    void focusRing(const Space& s, const host::UiRect& r, FlatMesh& out);
     void caret(const Space& s, const host::InputField& f, const host::UiRect& r, float time, FlatMesh& out);
     void text(const Space& s, const Font& font, const TextBlock& block, host::Color color, FlatMesh& out);
 

@@ -340,8 +340,8 @@ void WebInput::touchSeen() {
 }
 
 void WebInput::pads() {
-    float leftX = 0, leftTrigger = 0, rightTrigger = 0;
-    bool south = false, back = false;
+    float leftX = 0, leftY = 0, leftTrigger = 0, rightTrigger = 0;
+    bool south = false, back = false, up = false, down = false, left = false, right = false;
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int count = emscripten_get_num_gamepads();
         for (int i = 0; i < count; ++i) {
@@ -352,11 +352,19 @@ void WebInput::pads() {
             if (std::strcmp(pad.mapping, "standard") != 0) continue;
             if (pad.numAxes > 0 && std::fabs(pad.axis[0]) > std::fabs(leftX))
                 leftX = static_cast<float>(pad.axis[0]);
+            if (pad.numAxes > 1 && std::fabs(pad.axis[1]) > std::fabs(leftY))
+                leftY = static_cast<float>(pad.axis[1]);
             if (pad.numButtons > 9) {
                 leftTrigger = std::max(leftTrigger, static_cast<float>(pad.analogButton[6]));
                 rightTrigger = std::max(rightTrigger, static_cast<float>(pad.analogButton[7]));
                 south = south || pad.digitalButton[0];
-                back = back || pad.digitalButton[8] || pad.digitalButton[9];
+                back = back || pad.digitalButton[1] || pad.digitalButton[8] || pad.digitalButton[9];
+            }
+            if (pad.numButtons > 15) {
+                up = up || pad.digitalButton[12];
+                down = down || pad.digitalButton[13];
+                left = left || pad.digitalButton[14];
+                right = right || pad.digitalButton[15];
             }
         }
     }
@@ -373,7 +381,15 @@ void WebInput::pads() {
             input_.releaseKey(key);
     };
     button(padHandbrake_, south, KeyCode::Space);
+    button(padPress_, south, KeyCode::PadA);
     button(padBack_, back, KeyCode::Escape);
+    // The d-pad or the stick pushed well over moves the menus' focus; a held push lasts until
+    // the stick comes back near the middle.
+    auto pushed = [](bool held, float along) { return along >= (held ? 0.35f : 0.6f); };
+    button(padUp_, up || pushed(padUp_, -leftY), KeyCode::PadUp);
+    button(padDown_, down || pushed(padDown_, leftY), KeyCode::PadDown);
+    button(padLeft_, left || pushed(padLeft_, -leftX), KeyCode::PadLeft);
+    button(padRight_, right || pushed(padRight_, leftX), KeyCode::PadRight);
 }
 
 }  // namespace platform

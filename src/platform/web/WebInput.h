@@ -12,7 +12,8 @@
 //   phases, each finger on its own (lifting one ends only that one), a finger the browser
 //   cancels ended as cancelled; the first finger down also moves the mouse axes;
 // - standard-mapped gamepads: left stick steers, right trigger is gas, left trigger brake,
-//   A the handbrake, Start and Back the back button;
+//   A the handbrake and the menus' press (PadA), B, Start and Back the back button, the
+//   d-pad or the stick pushed well over the menus' moves (PadUp...);
 // - the on-screen driving controls shown where the browser has a touch screen (or from the
 //   first touch on), F2 flipping them;
 // - tilt steering while the player's control choice ("Controll") is kTiltScheme: the phone
@@ -93,7 +94,8 @@ private:
     long mouseFinger_ = 0;
     float lastFingerX_ = 0, lastFingerY_ = 0;
     bool holdingSteer_ = false, holdingPedals_ = false, holdingTilt_ = false;
-    bool padHandbrake_ = false, padBack_ = false;
+    bool padHandbrake_ = false, padBack_ = false, padPress_ = false;
+    bool padUp_ = false, padDown_ = false, padLeft_ = false, padRight_ = false;
 };
 
 }  // namespace platform

@@ -100,12 +100,18 @@ TEST_F(DesktopInputTest, KeysGoDownAreHeldAndComeUpAcrossFramesAndRepeatsAreNotP
         KeyCode key;
     };
     const std::vector<Case> cases = {
-        {SDLK_w, KeyCode::W},          {SDLK_d, KeyCode::D},
-        {SDLK_UP, KeyCode::UpArrow},   {SDLK_LEFT, KeyCode::LeftArrow},
-        {SDLK_SPACE, KeyCode::Space},  {SDLK_ESCAPE, KeyCode::Escape},
-        {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_RSHIFT, KeyCode::RightShift},
-        {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_5, KeyCode::Alpha5},
-        {SDLK_F5, KeyCode::F5},        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_w, KeyCode::W},
+        {SDLK_d, KeyCode::D},
+        {SDLK_UP, KeyCode::UpArrow},
+        {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_AC_BACK, KeyCode::Escape},
+        {SDLK_RSHIFT, KeyCode::RightShift},
+        {SDLK_LSHIFT, KeyCode::LeftShift},
+        {SDLK_5, KeyCode::Alpha5},
+        {SDLK_F5, KeyCode::F5},
+        {SDLK_RETURN, KeyCode::Return},
     };
     EXPECT_EQ(static_cast<int>(KeyCode::Escape), 27);
     EXPECT_EQ(static_cast<int>(KeyCode::RightShift), 303);
@@ -136,10 +142,17 @@ TEST_F(DesktopInputTest, ArrowsAndWasdDriveTheTwoAxes) {
         float horizontal, vertical;
     };
     const std::vector<Case> cases = {
-        {{SDLK_w}, 0, 1},           {{SDLK_UP}, 0, 1},        {{SDLK_s}, 0, -1},
-        {{SDLK_DOWN}, 0, -1},       {{SDLK_a}, -1, 0},        {{SDLK_LEFT}, -1, 0},
-        {{SDLK_d}, 1, 0},           {{SDLK_RIGHT}, 1, 0},     {{SDLK_w, SDLK_d}, 1, 1},
-        {{SDLK_UP, SDLK_s}, 0, 0},  {{SDLK_a, SDLK_RIGHT}, 0, 0},
+        {{SDLK_w}, 0, 1},
+        {{SDLK_UP}, 0, 1},
+        {{SDLK_s}, 0, -1},
+        {{SDLK_DOWN}, 0, -1},
+        {{SDLK_a}, -1, 0},
+        {{SDLK_LEFT}, -1, 0},
+        {{SDLK_d}, 1, 0},
+        {{SDLK_RIGHT}, 1, 0},
+        {{SDLK_w, SDLK_d}, 1, 1},
+        {{SDLK_UP, SDLK_s}, 0, 0},
+        {{SDLK_a, SDLK_RIGHT}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.held.front()));
@@ -409,3 +422,58 @@ TEST_F(DesktopInputTest, OnScreenControlsFollowTheTouchScreenAndTheToggleKey) {
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+
+using host::Input;
+using host::KeyCode;
+
+TEST(DesktopGamepadMenus, BIsBackAPressesAndTheDpadOrAFarPushedStickMoves) {
+    using platform::DesktopInput;
+    using platform::GamepadReading;
+    Input input;
+    DesktopInput desktop;
+    auto read = [&](const GamepadReading& r) {
+        desktop.applyGamepad(r, input);
+        input.latch();
+    };
+    GamepadReading r;
+    r.east = true;
+    read(r);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::Escape));
+    r = GamepadReading{};
+    r.south = true;
+    read(r);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::PadA));
+    EXPECT_TRUE(input.getKey(KeyCode::Space));  // still the handbrake too
+    r = GamepadReading{};
+    r.dpadDown = true;
+    read(r);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::PadDown));
+    read(GamepadReading{});
+    EXPECT_TRUE(input.getKeyUp(KeyCode::PadDown));
+
+    // The stick: a small push steers only; a far one moves once and holds until it comes
+    // back near the middle, so wobbling at the edge does not step again.
+    struct Step {
+        float y;
+        bool down, up;  // went down, went up this frame
+    };
+    const Step steps[] = {{0.4f, false, false},  {0.7f, true, false}, {0.5f, false, false},
+                          {0.65f, false, false}, {0.2f, false, true}, {0.7f, true, false}};
+    for (const Step& s : steps) {
+        GamepadReading stick;
+        stick.leftY = s.y;
+        read(stick);
+        EXPECT_EQ(input.getKeyDown(KeyCode::PadDown), s.down) << s.y;
+        EXPECT_EQ(input.getKeyUp(KeyCode::PadDown), s.up) << s.y;
+        EXPECT_FALSE(input.getKey(KeyCode::PadUp)) << s.y;
+    }
+    GamepadReading left;
+    left.leftX = -0.9f;
+    read(left);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::PadLeft));
+    EXPECT_LT(input.getAxis("Horizontal"), -0.8f);  // and it steers
+}
+
+}  // namespace
