@@ -112,6 +112,8 @@ TEST_F(MainMenuTest, QuitAndRateUsAreOfferedOnlyWhereTheyCanBeDone) {
         };
         EXPECT_EQ(shown("Canvas/MainMenu/Quit"), c.canQuit);
         EXPECT_EQ(shown("Canvas/MainMenu/Rate"), !c.rateUs.empty());
+        // Escape goes back one step: with the profile form up it would close that first.
+        if (host::Object* profile = world.find("Canvas/Profile")) profile->setActive(false);
         tapKey(host::KeyCode::Escape);
         EXPECT_EQ(shown("Canvas/ExitMenu"), c.canQuit);
         if (c.canQuit) {
