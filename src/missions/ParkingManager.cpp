@@ -81,10 +81,11 @@ void ParkingManager::start() {
 host::Sequence ParkingManager::levelStart() {
     setShown(TimeDownMenu, timeLimit);
     restartCountdown();
-    As = object().add<host::AudioSource>();
-    As->playOnAwake = false;
-    As->spatialBlend = 0;
-    As->loop = false;
+    host::AudioSource* source = object().add<host::AudioSource>();
+    source->playOnAwake = false;
+    source->spatialBlend = 0;
+    source->loop = false;
+    As = source;
     co_await host::wait::seconds(0.03);
 }
 
@@ -133,7 +134,7 @@ void ParkingManager::score() {
         para = reward;
         setShown(this->*row.star, true);
         prefs.setInt(keys.star(level), row.stars);
-        playClip(As, row.success ? clipSucces : clipLost);
+        playClip(As.get(), row.success ? clipSucces : clipLost);
 
         // The stored best is the most time left at any finish, minutes compared first.
         const std::string minutesKey = keys.truckMinutes(level);
@@ -218,7 +219,7 @@ void ParkingManager::TimeFailed() {
     // carry both clocks: the level ends once, with the outcome it reached first.
     if (FinisheD || timedOut_) return;
     timedOut_ = true;
-    playClip(As, clipLost);
+    playClip(As.get(), clipLost);
     setShown(timenedmenu, true);
     host::PrefStore& prefs = world().services().prefs();
     prefs.setInt(host::keys::kTotalFailed, prefs.getInt(host::keys::kTotalFailed) + 1);

@@ -98,7 +98,7 @@ private:
     void restartCountdown();
 
     float endTime = 0;
-    host::AudioSource* As = nullptr;
+    host::Handle<host::AudioSource> As;
     bool timedOut_ = false;
 };
 

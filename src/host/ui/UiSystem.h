@@ -81,20 +81,12 @@ public:
     void setOpenDropdown(Dropdown* dropdown);  // closes the previously open one
 
 private:
-    template <class T>
-    struct Watched {
-        T* ptr = nullptr;
-        std::weak_ptr<void> life;
-        T* get() const { return life.expired() ? nullptr : ptr; }
-    };
     struct Hold {
         int touchId = 0;
-        Watched<Selectable> control;
+        Handle<Selectable> control;
         std::uint64_t serial = 0;
     };
 
-    template <class T>
-    static Watched<T> watch(T* p);
     Selectable* holding(const Hold& h) const;
     Vec3 toCanvasOf(const Selectable& control, Vec3 screenPoint) const;
     void dropStaleHolds();
@@ -106,8 +98,8 @@ private:
     World& world_;
     Input& input_;
     std::vector<Hold> holds_;
-    Watched<InputField> focus_;
-    Watched<Dropdown> dropdown_;
+    Handle<InputField> focus_;
+    Handle<Dropdown> dropdown_;
 };
 
 }  // namespace host
