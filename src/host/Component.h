@@ -30,11 +30,15 @@ class World;
 class Collider;
 struct Collision;
 
-// Gives a component class its registered name: `class ParkingManager : public Component { HOST_COMPONENT(ParkingManager) ...`
+// Gives a component class its registered name and its file: `class ParkingManager : public
+// Component { HOST_COMPONENT(ParkingManager) ...` (the file is the header the class lives in).
 #define HOST_COMPONENT(Name)                                                   \
 public:                                                                        \
     static constexpr const char* kTypeName = #Name;                            \
-    const char* typeName() const override { return kTypeName; }                \
+    static constexpr const char* kSourceFile = __FILE__;                       \
+    const char* typeName() const override {                                    \
+        return kTypeName;                                                      \
+    }                                                                          \
     unsigned overriddenCalls() const override {                                \
         return ::host::callBit(&Name::fixedUpdate, ::host::kFixedUpdateCall) | \
                ::host::callBit(&Name::update, ::host::kUpdateCall) |           \
