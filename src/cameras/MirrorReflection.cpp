@@ -94,18 +94,21 @@ void MirrorReflection::cleanUp() {
         if (auto* rs = host::RenderSystem::of(world())) rs->forget(m_ReflectionTexture.get());
         m_ReflectionTexture.reset();
     }
-    for (auto& [viewer, reflectionCamera] : m_ReflectionCameras)
-        if (reflectionCamera && !reflectionCamera->object().destroyed())
+    for (const ReflectionCamera& entry : m_ReflectionCameras)
+        if (host::Camera* reflectionCamera = entry.reflection.get();
+            reflectionCamera && !reflectionCamera->object().destroyed())
             world().destroy(&reflectionCamera->object());
     m_ReflectionCameras.clear();
 }
 
 host::Camera* MirrorReflection::reflectionCameraFor(const host::Camera* viewer) const {
-    auto it = m_ReflectionCameras.find(viewer);
-    if (it == m_ReflectionCameras.end()) return nullptr;
-    // The camera's object may have gone with a scene change; only a live one counts.
-    for (const auto& root : world().roots())
-        if (root.get() == &it->second->object() && !root->destroyed()) return it->second;
+    if (!viewer) return nullptr;
+    for (const ReflectionCamera& entry : m_ReflectionCameras) {
+        if (entry.viewer.get() != viewer) continue;
+        // The camera may have gone with a scene change, or be going; only a live one counts.
+        host::Camera* reflectionCamera = entry.reflection.get();
+        return reflectionCamera && !reflectionCamera->object().destroyed() ? reflectionCamera : nullptr;
+    }
     return nullptr;
 }
 
@@ -124,6 +127,13 @@ void MirrorReflection::CreateMirrorObjects(host::Camera& currentCamera, host::Ca
         m_OldReflectionTextureSize = m_TextureSize;
     }
 
+    // The camera of a viewer that has gone draws for no one any more.
+    std::erase_if(m_ReflectionCameras, [&](const ReflectionCamera& entry) {
+        if (entry.viewer.get()) return false;
+        if (host::Camera* orphan = entry.reflection.get(); orphan && !orphan->object().destroyed())
+            world().destroy(&orphan->object());
+        return true;
+    });
     reflectionCamera = reflectionCameraFor(&currentCamera);
     if (reflectionCamera) return;
 
@@ -135,7 +145,10 @@ void MirrorReflection::CreateMirrorObjects(host::Camera& currentCamera, host::Ca
     reflectionCamera->setEnabled(false);
     go->setPosition(object().position());
     go->setRotation(object().rotation());
-    m_ReflectionCameras[&currentCamera] = reflectionCamera;
+    // One entry a viewer: this one's camera has gone.
+    std::erase_if(m_ReflectionCameras,
+                  [&](const ReflectionCamera& entry) { return entry.viewer.get() == &currentCamera; });
+    m_ReflectionCameras.push_back({&currentCamera, reflectionCamera});
 }
 
 void MirrorReflection::UpdateCameraModes(const host::Camera& src, host::Camera* dest) const {

@@ -4,9 +4,9 @@
 // normal) into a square texture the mirror's materials show as "_ReflectionTex". One hidden
 // reflection camera serves each viewing camera; a flag shared by all mirrors keeps mirrors
 // that see each other from drawing inside one another's reflection.
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/Math.h"
@@ -55,7 +55,12 @@ private:
     void UpdateCameraModes(const host::Camera& src, host::Camera* dest) const;
     void cleanUp();
 
-    std::map<const host::Camera*, host::Camera*> m_ReflectionCameras;
+    // The reflection camera made for each camera seen drawing the mirror.
+    struct ReflectionCamera {
+        host::Handle<host::Camera> viewer;
+        host::Handle<host::Camera> reflection;
+    };
+    std::vector<ReflectionCamera> m_ReflectionCameras;
     std::shared_ptr<host::RenderTexture> m_ReflectionTexture;  // shared with the materials showing it
     int m_OldReflectionTextureSize = 0;
 

@@ -59,17 +59,25 @@ void LightShafts::build() {
         own->color = color;
         own->enableKeyword("_EMISSION");
         own->setColor("_EmissionColor", {color.r * glow, color.g * glow, color.b * glow, 1});
-        beams_.push_back(beam);
+        beams_.emplace_back(beam);
     }
 }
 
 void LightShafts::start() {
     // A copy of an object whose beams were already made brings them along: use those.
     for (const auto& child : object().children())
-        if (child->name().rfind("Beam", 0) == 0 && child->get<host::MeshRenderer>()) beams_.push_back(child.get());
+        if (child->name().rfind("Beam", 0) == 0 && child->get<host::MeshRenderer>())
+            beams_.emplace_back(child.get());
     if (beams_.empty()) build();
     shown_ = wanted();
-    for (host::Object* b : beams_) b->setActive(shown_);
+    for (host::Object* b : beamObjects()) b->setActive(shown_);
+}
+
+std::vector<host::Object*> LightShafts::beamObjects() const {
+    std::vector<host::Object*> out;
+    for (const auto& h : beams_)
+        if (host::Object* b = h.get()) out.push_back(b);
+    return out;
 }
 
 void LightShafts::update() {
@@ -77,11 +85,12 @@ void LightShafts::update() {
     const bool on = wanted();
     if (on != shown_) {
         shown_ = on;
-        for (host::Object* b : beams_) b->setActive(on);
+        for (host::Object* b : beamObjects()) b->setActive(on);
     }
     if (!shown_) return;
+    // A beam removed by something else is left out; the others keep their own breathing.
     for (std::size_t i = 0; i < beams_.size(); ++i)
-        if (auto* r = beams_[i]->get<host::MeshRenderer>())
+        if (host::Object* beam = beams_[i].get(); auto* r = beam ? beam->get<host::MeshRenderer>() : nullptr)
             if (host::Material* m = r->material()) m->color.a = densityAt(static_cast<int>(i), elapsed_);
 }
 

@@ -36,7 +36,8 @@ public:
     void update() override;
 
     bool beamsShown() const { return shown_; }
-    const std::vector<host::Object*>& beamObjects() const { return beams_; }
+    // The beams still there.
+    std::vector<host::Object*> beamObjects() const;
     // The density of beam `index` after `seconds` of game time.
     float densityAt(int index, double seconds) const;
 
@@ -44,7 +45,7 @@ private:
     bool wanted() const;
     void build();
 
-    std::vector<host::Object*> beams_;
+    std::vector<host::Handle<host::Object>> beams_;
     double elapsed_ = 0;
     bool shown_ = false;
 };

@@ -67,15 +67,17 @@ void DemoSceneController::AnimateGiftPicking(int numberOfCoinsRewarded) {
 
 host::Sequence DemoSceneController::animate(int coins) {
     // Made inside the gift screen, so a present drawn as UI shows on its panel.
-    host::Object* present = presentCube ? world().instantiate(*presentCube, &object()) : nullptr;
+    const host::Handle<host::Object> present =
+        presentCube ? world().instantiate(*presentCube, &object()) : nullptr;
     co_await host::wait::seconds(kPresentSeconds);
-    if (present) world().destroy(present);
-    host::Object* burst = presentExplosion ? world().instantiate(*presentExplosion, &object()) : nullptr;
+    world().destroy(present.get());
+    const host::Handle<host::Object> burst =
+        presentExplosion ? world().instantiate(*presentExplosion, &object()) : nullptr;
     UpdateUI(UIMode::GiftPicked);
     if (numberOfRewardedCoinsText) numberOfRewardedCoinsText->text = "+" + std::to_string(coins);
     UpdateNumberOfCoins(coins);
     co_await host::wait::realSeconds(kBurstSeconds);
-    if (burst) world().destroy(burst);
+    world().destroy(burst.get());
 }
 
 }  // namespace game

@@ -26,10 +26,11 @@ void sos::doldur() {
     std::vector<host::VehicleController*> filled;
     for (host::Object* o : W1P) {
         if (!o) continue;
-        arackontrol_ = o->getInParent<host::VehicleController>();
-        if (!arackontrol_ || std::find(filled.begin(), filled.end(), arackontrol_) != filled.end()) continue;
-        arackontrol_->fuelLevel += kFill;
-        filled.push_back(arackontrol_);
+        host::VehicleController* vehicle = o->getInParent<host::VehicleController>();
+        arackontrol_ = vehicle;
+        if (!vehicle || std::find(filled.begin(), filled.end(), vehicle) != filled.end()) continue;
+        vehicle->fuelLevel += kFill;
+        filled.push_back(vehicle);
     }
 }
 

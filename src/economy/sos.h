@@ -24,11 +24,11 @@ public:
     // 100 fuel into the vehicle of each object found, each vehicle once.
     void doldur();
 
-    host::VehicleController* arackontrol() const { return arackontrol_; }
+    host::VehicleController* arackontrol() const { return arackontrol_.get(); }
     void setArackontrol(host::VehicleController* vehicle) { arackontrol_ = vehicle; }
 
 private:
-    host::VehicleController* arackontrol_ = nullptr;  // the vehicle being filled
+    host::Handle<host::VehicleController> arackontrol_;  // the vehicle filled last
 };
 
 }  // namespace game

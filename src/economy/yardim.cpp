@@ -42,7 +42,7 @@ void yardim::onTriggerExit(host::Collider& other) {
     // Only the vehicle being served lets go of the point; another one driving through
     // leaves it with the one still inside.
     host::VehicleController* leaving = other.object().getInParent<host::VehicleController>();
-    if (leaving && leaving == targetVehicle_) targetVehicle_ = nullptr;
+    if (leaving && leaving == targetVehicle_.get()) targetVehicle_.reset();
     benzin_ = false;
 }
 
@@ -58,11 +58,12 @@ void yardim::sell(int price, float fuel) {
         if (yetersizbakiye) yetersizbakiye->setActive(true);
         return;
     }
-    // Nothing is sold that cannot be delivered: no vehicle inside, no charge.
-    if (!targetVehicle_) return;
+    // Nothing is sold that cannot be delivered: no vehicle inside (or it is gone), no charge.
+    host::VehicleController* vehicle = targetVehicle_.get();
+    if (!vehicle) return;
     totalMoney = changeStoredMoney(prefs, totalMoneyKey, -sale.price);
     showMoney(totalMoneyText, totalMoney);
-    targetVehicle_->fuelLevel += sale.fuel;
+    vehicle->fuelLevel += sale.fuel;
     if (cash) cash->Play();
     UpdateDisplay();
 }

@@ -50,7 +50,7 @@ public:
     // Closes the panel on the next frame.
     void guncelle();
 
-    host::VehicleController* targetVehicle() const { return targetVehicle_; }
+    host::VehicleController* targetVehicle() const { return targetVehicle_.get(); }
     void setTargetVehicle(host::VehicleController* vehicle) { targetVehicle_ = vehicle; }
     bool benzin() const { return benzin_; }
     void setBenzin(bool inside) { benzin_ = inside; }
@@ -58,8 +58,8 @@ public:
 private:
     void sell(int price, float fuel);
 
-    host::VehicleController* targetVehicle_ = nullptr;  // the vehicle inside the volume
-    bool benzin_ = false;                               // a body is inside; the panel follows it
+    host::Handle<host::VehicleController> targetVehicle_;  // the vehicle inside the volume
+    bool benzin_ = false;                                  // a body is inside; the panel follows it
 };
 
 }  // namespace game

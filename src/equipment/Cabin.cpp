@@ -21,7 +21,7 @@ void Cabin::toggle(bool pressed, float angle, host::Quat& target, bool& shut) {
     // Multiplied on the right, so the part turns about its own up axis.
     target = target * host::angleAxis(shut ? angle : -angle, host::Vec3::up());
     shut = !shut;
-    if (sound_Door) sound_Door->PlayOneShot(doorS, kDoorVolume);
+    if (host::AudioSource* sound = sound_Door.get()) sound->PlayOneShot(doorS, kDoorVolume);
 }
 
 void Cabin::ease(host::Object* part, host::Quat target) {

@@ -57,7 +57,7 @@ private:
     float smooth = 0.3f;
     host::Quat tRotationLeft_Door, tRotationRight_Door, tRotationLeft_Window, tRotationRight_Window;
     bool a = true, b = true, c = true, d = true;
-    host::AudioSource* sound_Door = nullptr;
+    host::Handle<host::AudioSource> sound_Door;
     bool doorsButton = false;
 };
 

@@ -26,15 +26,14 @@ void EquipmentPanel::apply(bool shown) {
         putAway_.clear();
         for (auto& child : object().children())
             if (child->activeSelf()) {
-                putAway_.push_back(child.get());
+                putAway_.emplace_back(child.get());
                 child->setActive(false);
             }
         return;
     }
-    // Only children still there are brought back; the list is compared, never followed.
-    for (auto& child : object().children())
-        if (std::find(putAway_.begin(), putAway_.end(), child.get()) != putAway_.end())
-            child->setActive(true);
+    // Only children still there are brought back.
+    for (const host::Handle<host::Object>& h : putAway_)
+        if (host::Object* child = h.get(); child && child->parent() == &object()) child->setActive(true);
     putAway_.clear();
 }
 

@@ -25,7 +25,7 @@ public:
 private:
     bool wanted() const;
     void apply(bool shown);
-    std::vector<host::Object*> putAway_;
+    std::vector<host::Handle<host::Object>> putAway_;
     bool shown_ = true;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ComponentsCommand.h"
 #include "game/GameSetup.h"
 #include "game/HeadlessDemo.h"
 #include "game/SceneNotice.h"
@@ -55,6 +56,9 @@ const char* kUsage =
     "                                       (VALUE may start with '-': store set K int -5)\n"
     "  truckgame store delete-all\n"
     "  truckgame scenes check               load every scene strictly and list every error\n"
+    "  truckgame components [NAME] [--json]\n"
+    "                                       the component classes scenes can use: the file\n"
+    "                                       each lives in, its fields and its operations\n"
     "  truckgame notifications              list the reminders scheduled and when they are due\n"
     "  truckgame soak [MINUTES] [--scene NAME|FILE.json]\n"
     "                                       play a scene (harita1) headless for MINUTES game\n"
@@ -91,6 +95,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool stats = false;
+    bool json = false;
     bool help = false;
     bool developer = false;
     std::vector<std::string> rest;
@@ -185,6 +190,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.stats = true;
         } else if (a == "--developer") {
             o.developer = true;
+        } else if (a == "--json") {
+            o.json = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             error = "unknown option " + a;
             return false;
@@ -410,6 +417,12 @@ int scenesCommand(const Options& o) {
     return 0;
 }
 
+int listComponents(const Options& o) {
+    if (o.rest.size() > 2) return usageError("components takes at most one class name");
+    return componentsCommand(o.rest.size() == 2 ? o.rest[1] : std::string(), o.json, dataFolder(o), std::cout,
+                             std::cerr);
+}
+
 // The scene named on the command line, or the entry menu.
 std::string sceneToPlay(const Options& o) {
     return o.scene.empty() ? "giris" : o.scene;
@@ -538,6 +551,8 @@ int runApp(int argc, char** argv) {
         return 0;
     }
     if (!parsed) return usageError(error);
+    if (o.json && (o.rest.empty() || o.rest[0] != "components"))
+        return usageError("--json goes with components");
     if (!o.rest.empty()) {
         const std::string& cmd = o.rest[0];
         if (cmd == "scenario") return scenarioCommand(o);
@@ -545,6 +560,7 @@ int runApp(int argc, char** argv) {
         if (cmd == "scenes") return scenesCommand(o);
         if (cmd == "notifications") return notificationsCommand(o);
         if (cmd == "soak") return soakCommand(o);
+        if (cmd == "components") return listComponents(o);
         return usageError("unknown command " + cmd);
     }
     if (!o.scenario.empty() && o.screenshot.empty())

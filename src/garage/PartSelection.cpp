@@ -17,13 +17,19 @@ namespace {
 constexpr int kOwned = 3;
 }
 
+T_Shop* PartSelection::shop() {
+    if (!tShop) tShop = world().findFirst<T_Shop>();
+    return tShop.get();
+}
+
 void PartSelection::start() {
     tShop = world().findFirst<T_Shop>();
-    if (!tShop) {
+    T_Shop* shop = tShop.get();
+    if (!shop) {
         host::log(describe() + ": no T_Shop in the scene");
         return;
     }
-    ShopRow row = tShop->row(type());
+    ShopRow row = shop->row(type());
     for (std::size_t i = 0; i < row.priceTexts->size() && i < row.price->size(); ++i)
         if (host::Label* label = (*row.priceTexts)[i]) label->text = std::to_string((*row.price)[i]);
     UpdateLocks();
@@ -35,9 +41,9 @@ bool PartSelection::owned(int vehicle, int item) const {
 }
 
 void PartSelection::UpdateLocks() {
-    if (!tShop) tShop = world().findFirst<T_Shop>();
-    if (!tShop || !lookUp()) return;
-    ShopRow row = tShop->row(type());
+    T_Shop* shop = this->shop();
+    if (!shop || !lookUp()) return;
+    ShopRow row = shop->row(type());
     const int vehicle = fittingCarID();
     for (std::size_t i = 0; i < row.price->size(); ++i) {
         host::Object* lock = i < row.locks->size() ? (*row.locks)[i] : nullptr;
@@ -51,7 +57,7 @@ void PartSelection::UpdateLocks() {
 }
 
 void PartSelection::select(int id, bool offer) {
-    if (!tShop) tShop = world().findFirst<T_Shop>();
+    T_Shop* shop = this->shop();
     // The owned test asks the vehicle found by the last lookup; a vehicle that has gone
     // since (browsed away) is looked up afresh.
     if (!hasFitting() && !lookUp()) {
@@ -61,16 +67,16 @@ void PartSelection::select(int id, bool offer) {
     const bool isOwned = owned(fittingCarID(), id);
     if (!lookUp()) return;
     showOnVehicle(id);
-    if (!tShop) return;
+    if (!shop) return;
     if (isOwned) {
         world().services().prefs().setInt(host::keys::partFitted(fittingCarID(), partKindOf(type())), id);
-        tShop->ShowWindow(false);
+        shop->ShowWindow(false);
         return;
     }
-    tShop->carID = fittingCarID();
-    tShop->itemID = id;
-    tShop->itemType = type();
-    tShop->ShowWindow(offer);
+    shop->carID = fittingCarID();
+    shop->itemID = id;
+    shop->itemType = type();
+    shop->ShowWindow(offer);
 }
 
 bool T_ExhaustSelection::lookUp() {

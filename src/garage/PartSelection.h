@@ -25,8 +25,10 @@ protected:
     // An item tap; `offer` opens the purchase window for an unowned item.
     void select(int id, bool offer);
     bool owned(int vehicle, int item) const;
+    // The shop found before, or the first one of the scene now.
+    T_Shop* shop();
 
-    T_Shop* tShop = nullptr;
+    host::Handle<T_Shop> tShop;
 };
 
 class T_ExhaustSelection : public PartSelection {

@@ -55,24 +55,25 @@ private:
 // Field traits for a pointer to an asset type: `HOST_ASSET_FIELD(AudioClip, "clip")` beside
 // the asset type (which has a `name`) lets components hold `AudioClip*` fields set from
 // "clip:NAME"; the Value of an asset carries the whole "clip:NAME" text.
-#define HOST_ASSET_FIELD(Type, Prefix)                                                    \
-    template <>                                                                           \
-    struct FieldTraits<Type*> {                                                           \
-        static FieldType type() { return FieldType(FieldKind::Asset, Prefix); }           \
+#define HOST_ASSET_FIELD(Type, Prefix)                                                                    \
+    template <>                                                                                           \
+    struct FieldTraits<Type*> {                                                                           \
+        static FieldType type() { return FieldType(FieldKind::Asset, Prefix); }                           \
         static Value get(Type* x) { return Value::ofAsset(x, x ? Prefix ":" + x->name : std::string()); } \
-        static bool set(Type*& x, const Value& v, std::string& err) {                     \
-            if (v.kind == Value::Kind::None) {                                            \
-                x = nullptr;                                                              \
-                return true;                                                              \
-            }                                                                             \
-            if (v.kind != Value::Kind::Asset || v.s.rfind(Prefix ":", 0) != 0) {          \
-                err = std::string("expected \"") + Prefix + ":NAME\"";                    \
-                return false;                                                             \
-            }                                                                             \
-            x = static_cast<Type*>(v.asset);                                              \
-            return true;                                                                  \
-        }                                                                                 \
-        static void remap(Type*&, const RefMap&) {}                                       \
+        static bool set(Type*& x, const Value& v, std::string& err) {                                     \
+            /* what get() reads of an unset field sets it back */                                         \
+            if (v.kind == Value::Kind::None || (v.kind == Value::Kind::Asset && !v.asset)) {              \
+                x = nullptr;                                                                              \
+                return true;                                                                              \
+            }                                                                                             \
+            if (v.kind != Value::Kind::Asset || v.s.rfind(Prefix ":", 0) != 0) {                          \
+                err = std::string("expected \"") + Prefix + ":NAME\"";                                    \
+                return false;                                                                             \
+            }                                                                                             \
+            x = static_cast<Type*>(v.asset);                                                              \
+            return true;                                                                                  \
+        }                                                                                                 \
+        static void remap(Type*&, const RefMap&) {}                                                       \
     };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/Component.h"
 
+#include "host/Handle.h"
 #include "host/Log.h"
 #include "host/Object.h"
 #include "host/World.h"
@@ -29,6 +30,7 @@ int Component::nextInstanceId() {
 }
 
 Component::~Component() {
+    HandleSlots::release(handleSlot_);
     for (auto& s : subscriptions_) s.cancel();
 }
 

@@ -1,11 +1,26 @@
 #pragma once
 // Base of every behaviour on a scene object: lifecycle calls from the frame loop,
 // switch on/off, timed sequences and event listeners that end with the component.
+//
+// How a component refers to other objects, components and assets:
+// * A field registered with the registry (an object, a component, a list of them, event
+//   bindings) may be a plain pointer: when its target is destroyed, the world clears it to
+//   null as the destruction takes effect (World::clearReferencesTo), before the memory goes.
+// * Any other reference kept beyond the call that found it (a private member, a struct or
+//   list the registry does not see, a local of a timed sequence across a wait, a system's
+//   table) goes through a Handle (host/Handle.h), which reads empty once its target is
+//   destroyed. A plain pointer that is not a registered field lives only for one call.
+// * Assets ("clip:", "mesh:", "material:", "template:") belong to the engine's asset table
+//   for the whole run, so pointers to them may be kept. Textures are shared, see
+//   render/Texture.h. A material a mesh renderer made for itself goes with that renderer:
+//   keep a handle to the renderer and ask it for the material.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/Event.h"
+#include "host/Handle.h"
 #include "host/Sequence.h"
 
 namespace host {
@@ -15,11 +30,15 @@ class World;
 class Collider;
 struct Collision;
 
-// Gives a component class its registered name: `class ParkingManager : public Component { HOST_COMPONENT(ParkingManager) ...`
+// Gives a component class its registered name and its file: `class ParkingManager : public
+// Component { HOST_COMPONENT(ParkingManager) ...` (the file is the header the class lives in).
 #define HOST_COMPONENT(Name)                                                   \
 public:                                                                        \
     static constexpr const char* kTypeName = #Name;                            \
-    const char* typeName() const override { return kTypeName; }                \
+    static constexpr const char* kSourceFile = __FILE__;                       \
+    const char* typeName() const override {                                    \
+        return kTypeName;                                                      \
+    }                                                                          \
     unsigned overriddenCalls() const override {                                \
         return ::host::callBit(&Name::fixedUpdate, ::host::kFixedUpdateCall) | \
                ::host::callBit(&Name::update, ::host::kUpdateCall) |           \
@@ -88,6 +107,7 @@ public:
 private:
     friend class Object;
     friend class World;
+    friend class HandleSlots;
     friend void registerSubscription(Component*, Subscription);
 
     Object* object_ = nullptr;
@@ -99,6 +119,7 @@ private:
     bool startQueued_ = false;
     bool gone_ = false;  // destruction calls delivered; memory goes with the next sweep
     std::vector<Subscription> subscriptions_;
+    mutable std::uint32_t handleSlot_ = 0;  // taken by the first handle to it
     int instanceId_ = nextInstanceId();
     static int nextInstanceId();
 };

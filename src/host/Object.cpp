@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "host/Component.h"
+#include "host/Handle.h"
 #include "host/World.h"
 
 namespace host {
 
 Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    HandleSlots::release(handleSlot_);
+}
 
 void Object::setActive(bool shown) {
     if (activeSelf_ == shown) return;

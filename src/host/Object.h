@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, shown flag, parent and ordered children, a transform and an
 // ordered list of components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class HandleSlots;
 
     template <class T>
     void collect(std::vector<T*>& out, bool includeHidden) const {
@@ -132,6 +134,7 @@ private:
     bool live_ = false;  // part of the running world (creation calls happen only when live)
     bool kept_ = false;
     bool pendingDestroy_ = false;
+    mutable std::uint32_t handleSlot_ = 0;  // taken by the first handle to it
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

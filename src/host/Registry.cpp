@@ -232,6 +232,14 @@ const OperationInfo* ClassInfo::operation(const std::string& wanted) const {
 
 Registry::Registry() = default;
 
+std::string Registry::sourceFileName(const std::string& compiledPath) {
+    std::string path = compiledPath;
+    for (char& ch : path)
+        if (ch == '\\') ch = '/';
+    const std::size_t at = path.rfind("/src/");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
 const ClassInfo* Registry::find(const std::string& name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : &it->second;

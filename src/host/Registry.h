@@ -180,6 +180,7 @@ struct FieldInfo {
     std::string name;
     FieldType type;
     Value defaultValue;
+    bool required = false;  // a scene must set it (no class declares any yet)
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&, std::string&)> set;
     std::function<void(Component&, const Component&)> copy;
@@ -194,6 +195,8 @@ struct OperationInfo {
 
 struct ClassInfo {
     std::string name;
+    std::string
+        sourceFile;  // the header it lives in, from the source folder: "src/missions/ParkingManager.h"
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -355,6 +358,7 @@ public:
     ClassBuilder<T> add() {
         ClassInfo& info = classes_[T::kTypeName];
         info.name = T::kTypeName;
+        if constexpr (requires { T::kSourceFile; }) info.sourceFile = sourceFileName(T::kSourceFile);
         info.create = [] { return std::unique_ptr<Component>(new T()); };
         ClassBuilder<T> b(info);
         b.template property<bool>(
@@ -380,6 +384,9 @@ public:
 
     const ClassInfo* find(const std::string& name) const;
     const ClassInfo* of(const Component& c) const { return find(c.typeName()); }
+    // A path as the compiler gave it (absolute, or relative to the build folder), from the
+    // last "src" folder on: "../../src/host/ui/Label.h" gives "src/host/ui/Label.h".
+    static std::string sourceFileName(const std::string& compiledPath);
     std::vector<const ClassInfo*> all() const;
 
     std::unique_ptr<Component> create(const std::string& name) const;

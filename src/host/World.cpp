@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "host/Handle.h"
 #include "host/Log.h"
 #include "host/Registry.h"
 #include "host/Services.h"
@@ -261,6 +262,7 @@ void World::componentGone(Component& c) {
     time_.releasePlay(&c);
     for (auto& s : c.subscriptions_) s.cancel();
     c.subscriptions_.clear();
+    HandleSlots::release(c.handleSlot_);
     holes_ = true;
 }
 
@@ -288,6 +290,7 @@ void World::destroyNow(Object& o) {
     o.pendingDestroy_ = true;
     for (std::size_t i = 0; i < o.components_.size(); ++i) componentGone(*o.components_[i]);
     for (std::size_t i = 0; i < o.children_.size(); ++i) destroyNow(*o.children_[i]);
+    HandleSlots::release(o.handleSlot_);
 }
 
 void World::clearReferencesTo(const std::vector<Object*>& objects, const std::vector<Component*>& components) {

@@ -26,16 +26,6 @@ void setShown(host::Object* o, bool shown) {
     if (o) o->setActive(shown);
 }
 
-bool stillInScene(const host::World& world, const host::Component* component) {
-    bool found = false;
-    world.walkAll([&](host::Object& o) {
-        for (const auto& c : o.components())
-            if (c.get() == component) found = true;
-        return found;
-    });
-    return found;
-}
-
 }  // namespace
 
 void CollisionItemCar::awake() {
@@ -104,8 +94,9 @@ void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
 }
 
 host::Sequence CollisionItemCar::closeNotice(FuelStation* station) {
+    const host::Handle<FuelStation> kept = station;
     co_await host::wait::seconds(kNoticeSeconds);
-    if (station && stillInScene(world(), station)) station->kazakapat();
+    if (FuelStation* still = kept.get()) still->kazakapat();
 }
 
 host::Sequence CollisionItemCar::blink() {

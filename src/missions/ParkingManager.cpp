@@ -84,10 +84,11 @@ host::Sequence ParkingManager::levelStart() {
     setShown(TimeDownMenu, timeLimit);
     restartCountdown();
     showFines();
-    As = object().add<host::AudioSource>();
-    As->playOnAwake = false;
-    As->spatialBlend = 0;
-    As->loop = false;
+    host::AudioSource* source = object().add<host::AudioSource>();
+    source->playOnAwake = false;
+    source->spatialBlend = 0;
+    source->loop = false;
+    As = source;
     co_await host::wait::seconds(0.03);
 }
 
@@ -143,7 +144,7 @@ void ParkingManager::score() {
         // A replay never takes stars away: the level keeps the best it was ever given.
         const std::string starKey = keys.star(level);
         prefs.setInt(starKey, std::max(prefs.getInt(starKey), row.stars));
-        playClip(As, row.success ? clipSucces : clipLost);
+        playClip(As.get(), row.success ? clipSucces : clipLost);
         scoreTime(keys.truckMinutes(level), keys.truckSeconds(level));
         addToStored(prefs, host::keys::kLevelXP, reward);
         setText(bestTime, std::to_string(fines));
@@ -251,7 +252,7 @@ void ParkingManager::TimeFailed() {
     // carry both clocks: the level ends once, with the outcome it reached first.
     if (FinisheD || timedOut_) return;
     timedOut_ = true;
-    playClip(As, clipLost);
+    playClip(As.get(), clipLost);
     setShown(timenedmenu, true);
     host::PrefStore& prefs = world().services().prefs();
     addToStored(prefs, host::keys::kTotalFailed, 1);

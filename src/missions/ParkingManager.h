@@ -110,7 +110,7 @@ private:
 
     float endTime = 0;
     double elapsed_ = 0;  // time taken so far, kept by the level clock
-    host::AudioSource* As = nullptr;
+    host::Handle<host::AudioSource> As;
     bool timedOut_ = false;
 };
 

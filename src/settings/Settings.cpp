@@ -66,8 +66,9 @@ host::Sequence Settings::saveAmbient() {
 }
 
 host::Sequence Settings::saveToggle(host::Toggle* toggle, const char* key) {
+    const host::Handle<host::Toggle> kept = toggle;
     co_await host::wait::endOfFrame();
-    world().services().prefs().setInt(key, isOn(toggle) ? kOn : kOff);
+    world().services().prefs().setInt(key, isOn(kept.get()) ? kOn : kOff);
     applyToScreen();
 }
 

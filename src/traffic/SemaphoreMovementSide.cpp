@@ -47,9 +47,10 @@ void SemaphoreMovementSide::onTriggerExit(host::Collider& other) {
 }
 
 host::Sequence SemaphoreMovementSide::release(host::PedestrianWalker* walker) {
-    const std::weak_ptr<const char> alive = walker->lifeToken();
+    const host::Handle<host::PedestrianWalker> kept = walker;
     co_await host::wait::seconds(1);
-    if (alive.expired()) co_return;
+    walker = kept.get();
+    if (!walker) co_return;
     walker->INSIDE = false;
     walker->RED = false;
     walker->animationState = walker->lastAnimationState;

@@ -188,6 +188,32 @@ TEST_F(Mirror, DisablingDropsTextureAndCamerasAndEnablingMakesThemAgain) {
     EXPECT_EQ(m->reflectionCameraCount(), 1u);
 }
 
+TEST_F(Mirror, AReflectionCameraOrAViewerThatGoesIsReplacedOrLetGo) {
+    auto* m = mirror("Glass", {0, 1, 5}, {-90, 0, 0});
+    host::Camera* eye = viewer("Eye", {0, 1, 0});
+    host::Camera* passer = viewer("Passer", {1, 1, 0});
+    renderer.view(*eye);
+    renderer.view(*passer);
+    ASSERT_EQ(m->reflectionCameraCount(), 2u);
+    // Something else (a scene's own clean-up) removes the eye's reflection camera.
+    engine->world.destroy(&m->reflectionCameraFor(eye)->object());
+    engine->world.frame(0.02f);
+    EXPECT_EQ(m->reflectionCameraFor(eye), nullptr);
+    renderer.view(*eye);
+    host::Camera* again = m->reflectionCameraFor(eye);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->object().destroyed());
+    EXPECT_EQ(m->reflectionCameraCount(), 2u);
+    // A viewer that goes takes its reflection camera with it at the mirror's next drawing.
+    host::Object* passersCamera = &m->reflectionCameraFor(passer)->object();
+    engine->world.destroy(&passer->object());
+    engine->world.frame(0.02f);
+    renderer.view(*eye);
+    EXPECT_EQ(m->reflectionCameraCount(), 1u);
+    EXPECT_TRUE(passersCamera->destroyed());
+    EXPECT_EQ(m->reflectionCameraFor(eye), again);
+}
+
 TEST_F(Mirror, ASkyCameraWithoutMaterialSwitchesTheReflectionSkyOff) {
     auto* m = mirror("Glass", {0, 1, 5}, {-90, 0, 0});
     host::Camera* eye = viewer("Eye", {0, 1, 0});

@@ -412,4 +412,16 @@ TEST_F(CommandLine, DeveloperTurnsOnTheDeveloperKeysThatTheShippedSettingsLeaveO
     EXPECT_NE(on.out.find("1 passed, 0 failed"), std::string::npos) << on.out;
 }
 
+TEST_F(CommandLine, ComponentsTakesOneNameAndJsonGoesWithItAlone) {
+    EXPECT_EQ(app({"components", "ParkingManager", "--json"}).exit, 0);
+    EXPECT_EQ(app({"--json", "components"}).exit, 0);
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"components", "A", "B"}, {"scenes", "check", "--json"}, {"--json"}}) {
+        const Result r = app(refused);
+        EXPECT_EQ(r.exit, 2) << refused.back();
+        EXPECT_NE(r.err.find("see truckgame --help"), std::string::npos) << r.err;
+    }
+    EXPECT_NE(app({"--help"}).out.find("truckgame components [NAME] [--json]"), std::string::npos);
+}
+
 }  // namespace

@@ -181,7 +181,7 @@ TEST(RouteDriverLamps, ItStandsAtARedStopLineAndGoesOnGreen) {
         for (host::WaypointContainer* road : root->getInChildren<host::WaypointContainer>())
             for (int i = 0; i < road->count(); ++i)
                 if (road->point(i).signal && flatDistance(road->point(i).position, {kLine, 0, -2}) < 0.5f)
-                    signal = road->point(i).signal;
+                    signal = road->point(i).signal.get();
     ASSERT_NE(signal, nullptr);
 
     std::vector<host::RouteDriver::Waypoint> points;

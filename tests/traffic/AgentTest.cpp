@@ -120,6 +120,37 @@ TEST_F(WalkerTest, InsideItDoesNotStopAndOnRedItRuns) {
     EXPECT_EQ(walker->lastAnimationState, host::PedestrianAnimationState::Walk);
 }
 
+TEST_F(WalkerTest, ACrossingThatGoesHoldsNoOneAnyMore) {
+    // A car held at the same crossing's stop line on a road of its own.
+    host::Object* road = world.createObject("Road");
+    road->setActive(false);
+    const float xs[] = {-40, 0, 40};
+    for (int i = 0; i < 3; ++i) {
+        host::Object* p = world.createObject("W", road);
+        p->setPosition({xs[i], 0, 20});
+        if (i == 1) p->add<host::StopPoint>()->signal = &signal->object();
+    }
+    auto* container = road->add<host::WaypointContainer>();
+    road->setActive(true);
+    host::Object* o = world.createObject("Car");
+    o->setPosition({-30, 0, 20});
+    auto* car = o->add<host::AICarController>();
+    car->road = container;
+    car->player = nullptr;
+    // Fine frames: a coarse one can carry it so close to the line that it drives through.
+    for (int i = 0; i < 500; ++i) engine->frame(0.02f);  // 10 s: at the line long ago
+    ASSERT_TRUE(walker->waiting());
+    ASSERT_EQ(car->heldBy(), signal);
+    const float carAt = o->position().x;
+
+    world.destroy(&signal->object());
+    frames(16);
+    EXPECT_EQ(car->heldBy(), nullptr);
+    EXPECT_GT(o->position().x, carAt + 1);
+    EXPECT_FALSE(walker->waiting());
+    EXPECT_GT(walker->object().position().z, 0);
+}
+
 TEST_F(WalkerTest, AgentFramesAllocateNothing) {
     // A road with a stop line and a few cars and walkers on it, past their first frames.
     host::Object* road = world.createObject("Road");

@@ -122,6 +122,20 @@ TEST_F(SideTest, ReenteringWithinTheSecondIsFlaggedAgainAfterThePendingRelease) 
     EXPECT_TRUE(walker->INSIDE);
 }
 
+TEST_F(SideTest, APedestrianGoneWithinTheSecondAfterLeavingIsLetGo) {
+    auto* s = side(nullptr, nullptr);
+    attachAll();
+    host::Object* p = body<host::PedestrianWalker>("People");
+    put(p, 0);
+    step(2);
+    put(p, 50);
+    step();
+    EXPECT_EQ(s->PassersbiesOnCrosswalk(), 0);
+    world.destroy(p);
+    step(60);  // the release runs and finds no one to release
+    EXPECT_EQ(s->PassersbiesOnCrosswalk(), 0);
+}
+
 TEST_F(SideTest, APedestrianWithTwoTaggedCollidersCountsTwice) {
     auto* s = side(nullptr, nullptr);
     attachAll();

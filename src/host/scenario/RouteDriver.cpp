@@ -80,11 +80,11 @@ bool RouteDriver::waypointsOf(const Object& route, std::vector<Waypoint>& out, s
 }
 
 RouteDriver::RouteDriver(World& world, Input& input, VehicleController& vehicle, std::vector<Waypoint> points)
-    : world_(world), input_(input), vehicle_(vehicle) {
-    body_ = vehicle_.object().getInParent<Rigidbody>();
+    : world_(world), input_(input), vehicle_(&vehicle) {
+    body_ = vehicle.object().getInParent<Rigidbody>();
     Waypoint start;
     start.name = "the start";
-    start.position = (body_ ? body_->object() : vehicle_.object()).position();
+    start.position = root().position();
     path_.push_back(start);
     for (auto& p : points) path_.push_back(std::move(p));
     measureVehicle();
@@ -94,8 +94,17 @@ RouteDriver::RouteDriver(World& world, Input& input, VehicleController& vehicle,
         input_.releaseKey(k);
 }
 
+VehicleController* RouteDriver::vehicle() const {
+    return lost_ ? nullptr : vehicle_.get();
+}
+
+const Object& RouteDriver::root() const {
+    if (const Rigidbody* body = body_.get()) return body->object();
+    return vehicle_->object();
+}
+
 void RouteDriver::measureVehicle() {
-    const Object& root = body_ ? body_->object() : vehicle_.object();
+    const Object& root = this->root();
     bool any = false;
     float front = 0, rear = 0, half = 0;
     for (Collider* c : root.getInChildren<Collider>()) {
@@ -121,8 +130,8 @@ void RouteDriver::measureVehicle() {
 }
 
 bool RouteDriver::ownCollider(const Collider& c) const {
-    const Object& root = body_ ? body_->object() : vehicle_.object();
-    if (body_ && c.attachedRigidbody() == body_) return true;
+    const Object& root = this->root();
+    if (const Rigidbody* body = body_.get(); body && c.attachedRigidbody() == body) return true;
     return &c.object() == &root || c.object().isChildOf(&root);
 }
 
@@ -317,6 +326,9 @@ float RouteDriver::stopLineLimit(float limit) {
     std::vector<Found> places;
     bool committedAhead = false;
     for (const StopLine& line : stopLines_) {
+        // A crossing gone since the lines were read holds no one.
+        const CrossingSignal* signal = line.signal.get();
+        if (!signal) continue;
         float along = 0;
         if (!onPathAhead(line.position, line.direction, kLineSide, horizon, along)) continue;
         const float toLine = along - front_;
@@ -330,7 +342,7 @@ float RouteDriver::stopLineLimit(float limit) {
             continue;
         }
         const bool turning = turnsAfter(along);
-        const CrossingSignal& s = *line.signal;
+        const CrossingSignal& s = *signal;
         const bool go = s.PassersbiesOnCrosswalk() == 0 &&
                         (inside || (line.turn ? s.ArrowMoveState() : s.ForwardMoveState()));
         Found* place = nullptr;
@@ -373,7 +385,7 @@ void RouteDriver::needToSlow(float to, float within) {
 }
 
 float RouteDriver::speedLimit() {
-    const float cruise = std::min(kCruise, vehicle_.maxSpeed * 0.9f);
+    const float cruise = std::min(kCruise, vehicle_->maxSpeed * 0.9f);
     float limit = cruise;
     needDecel_ = 0;
     float stopAt = 0;
@@ -406,10 +418,10 @@ float RouteDriver::speedLimit() {
     // Only up to where the front will stop: what lies beyond the end of the route (the cargo
     // a job pushes, the wall at the back of the bay) is not in the way.
     if (stopAt > 0 || isStop(target_)) range = std::min(range, std::max(0.0f, stopAt - kStopShort) + 0.3f);
-    blocker_ = nullptr;
+    blocked_ = false;
     float hitAt = 0;
     if (Collider* c = obstacleAhead(range, hitAt)) {
-        blocker_ = c;
+        blocked_ = true;
         blockerDistance_ = hitAt;
         blockerName_ = c->object().path();
         const float room = hitAt - kGap;
@@ -421,7 +433,7 @@ float RouteDriver::speedLimit() {
 }
 
 float RouteDriver::steerTowards(Vec3 goal, bool reversing) const {
-    const float wheelBase = std::max(0.5f, vehicle_.wheelBase);
+    const float wheelBase = std::max(0.5f, vehicle_->wheelBase);
     const Vec3 fwd = flat(forward_);
     const Vec3 right{fwd.z, 0, -fwd.x};
     // Pure pursuit from the axle that does not steer.
@@ -432,8 +444,8 @@ float RouteDriver::steerTowards(Vec3 goal, bool reversing) const {
     const float side = dot(to, right) * (reversing ? -1.0f : 1.0f);
     const float alpha = std::atan2(side, ahead);
     const float wheel = std::atan(2 * wheelBase * std::sin(alpha) / reach) * kRadToDeg;
-    const float share = vehicle_.maxSpeed > 0 ? clamp01(std::fabs(speed_) / vehicle_.maxSpeed) : 0.0f;
-    const float lock = std::max(1.0f, lerp(vehicle_.maxSteerAngle, vehicle_.highSpeedSteerAngle, share));
+    const float share = vehicle_->maxSpeed > 0 ? clamp01(std::fabs(speed_) / vehicle_->maxSpeed) : 0.0f;
+    const float lock = std::max(1.0f, lerp(vehicle_->maxSteerAngle, vehicle_->highSpeedSteerAngle, share));
     // Backing up, the same wheel turn swings the direction of travel the other way.
     return clamp(wheel / lock, -1.0f, 1.0f) * (reversing ? -1.0f : 1.0f);
 }
@@ -454,13 +466,14 @@ void RouteDriver::release() {
 }
 
 void RouteDriver::control(float dt) {
-    if (finished_) return;
-    const Object& root = body_ ? body_->object() : vehicle_.object();
+    // Without its vehicle there is nothing to steer: the scenario says what happened.
+    if (finished_ || !vehicle()) return;
+    const Object& root = this->root();
     position_ = root.position();
     forward_ = flat(root.forward());
     if (flatLength(forward_) < 1e-3f) forward_ = Vec3::forward();
     forward_ = forward_ / flatLength(forward_);
-    speed_ = vehicle_.speed();
+    speed_ = vehicle_->speed();
     // Counted on only where it drives on below; standing at a point or backing up starts it again.
     const float pressedBefore = pressedFor_;
     pressedFor_ = 0;
@@ -570,7 +583,7 @@ void RouteDriver::control(float dt) {
 
     float throttle = 0;
     bool handbrake = false;
-    const float top = std::max(1.0f, vehicle_.maxSpeed);
+    const float top = std::max(1.0f, vehicle_->maxSpeed);
     if (limit <= 0.01f) {
         if (speed_ > kStandingSpeed)
             throttle = -1;
@@ -584,7 +597,7 @@ void RouteDriver::control(float dt) {
         // far it is over the speed allowed.
         const float decel = std::max(needDecel_ >= kBrakeFrom ? needDecel_ * 1.25f : 0.0f, -1.5f * err);
         if (decel > 0.3f && (err < -0.3f || needDecel_ >= kBrakeFrom))
-            throttle = -clamp(decel / std::max(1.0f, vehicle_.brakeDeceleration), 0.1f, 1.0f);
+            throttle = -clamp(decel / std::max(1.0f, vehicle_->brakeDeceleration), 0.1f, 1.0f);
         else if (err > 0)
             throttle = clamp(limit / top + 0.5f * err, 0.05f, 1.0f);
         else
@@ -610,7 +623,7 @@ std::string RouteDriver::progress() const {
     char buf[48];
     std::snprintf(buf, sizeof buf, ", speed %.1f m/s", static_cast<double>(speed_));
     s += buf;
-    if (blocker_) s += ", braking for " + blockerName_ + " " + metres(blockerDistance_) + " ahead";
+    if (blocked_) s += ", braking for " + blockerName_ + " " + metres(blockerDistance_) + " ahead";
     if (heldAtLine_) {
         char line[96];
         std::snprintf(line, sizeof line, ", held by the lamps at the stop line at x %.1f z %.1f",
@@ -628,15 +641,17 @@ std::string RouteDriver::progress() const {
     else if (backUps_ > 0)
         s += ", backed up " + std::to_string(backUps_) + " time(s) to come in again";
     if (standsOff_) s += ", waiting where it stands";
-    if (lost_)
+    const VehicleController* v = vehicle();
+    if (!v)
         ;
-    else if (vehicle_.fuelLevel <= 0)
+    else if (v->fuelLevel <= 0)
         s += ", the tank is empty";
-    else if (!vehicle_.engineRunning)
+    else if (!v->engineRunning)
         s += ", the engine is off";
-    if (!lost_ && !vehicle_.playerControl) s += ", the vehicle is not under the player's control";
+    if (v && !v->playerControl) s += ", the vehicle is not under the player's control";
     // The level froze it (its clock ran out, too many accidents): no input moves it.
-    if (!lost_ && body_ && body_->isKinematic()) s += ", the vehicle is frozen by the level";
+    const Rigidbody* body = body_.get();
+    if (v && body && body->isKinematic()) s += ", the vehicle is frozen by the level";
     return s;
 }
 

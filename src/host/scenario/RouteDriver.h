@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Handle.h"
 #include "host/Math.h"
 
 namespace host {
@@ -53,16 +54,13 @@ public:
     void release();
     // How far it got, for a drive that ran out of time.
     std::string progress() const;
-    // The vehicle is gone (destroyed with its level): nothing reads it any more.
+    // The vehicle is no longer the one to drive (the level took it away or put another in its
+    // place): nothing reads it any more. A destroyed vehicle is let go of by itself.
     void lostVehicle() { lost_ = true; }
+    // The vehicle it drives, or null once that is destroyed or lost.
+    VehicleController* vehicle() const;
 
 private:
-    struct Ahead {
-        float limit = 0;              // the speed allowed now
-        Collider* blocker = nullptr;  // the solid collider it is braking for
-        float blockerDistance = 0;
-    };
-
     Vec3 flat(Vec3 v) const { return {v.x, 0, v.z}; }
     bool isStop(std::size_t i) const { return i + 1 == path_.size() || path_[i].wait >= 0; }
     // Distance along the path from the vehicle (projected onto its segment) to point i.
@@ -88,10 +86,13 @@ private:
     void hold(float throttle, float steer, bool handbrake);
     float steerTowards(Vec3 goal, bool reversing) const;
 
+    // The vehicle's own object, or that of its body.
+    const Object& root() const;
+
     World& world_;
     Input& input_;
-    VehicleController& vehicle_;
-    Rigidbody* body_ = nullptr;
+    Handle<VehicleController> vehicle_;
+    Handle<Rigidbody> body_;
     std::vector<std::string> pushed_;
     std::vector<Waypoint> path_;  // the vehicle's start first, then the route's points
     std::size_t target_ = 1;      // the point driven towards
@@ -109,7 +110,7 @@ private:
     struct StopLine {
         Vec3 position;
         Vec3 direction;  // the way the road goes past it
-        const CrossingSignal* signal = nullptr;
+        InterfaceHandle<CrossingSignal> signal;
         bool turn = false;
     };
     std::vector<StopLine> stopLines_;
@@ -127,7 +128,7 @@ private:
     float pressedFor_ = 0;  // seconds it has had its foot down without moving
     bool heldAtLine_ = false;
     Vec3 heldLine_;
-    Collider* blocker_ = nullptr;
+    bool blocked_ = false;  // braking for a solid collider ahead
     float blockerDistance_ = 0;
     std::string blockerName_;
 };

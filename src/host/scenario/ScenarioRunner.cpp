@@ -476,8 +476,9 @@ private:
         else every = 1;
         const double traceFrames = std::max(1.0, std::round(every / dt_));
         for (double i = 0;; ++i) {
-            // A level that ends or restarts may take the vehicle away under the driver.
-            if (playerVehicle() != vehicle) {
+            // A level that ends or restarts may take the vehicle away under the driver (a new one
+            // may even be made where the old one was).
+            if (!driver.vehicle() || playerVehicle() != driver.vehicle()) {
                 driver.lostVehicle();
                 driver.release();
                 return check(false, "the player's vehicle went away after " +

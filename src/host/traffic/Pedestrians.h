@@ -57,8 +57,6 @@ public:
     // Starts toward the point of its way nearest to where it stands.
     void joinNearestPoint();
     bool waiting() const { return waiting_; }
-    // Expires when the walker is gone: for timed work that outlives a frame.
-    std::weak_ptr<const char> lifeToken() const { return life_; }
 
     void awake() override;
     void onEnable() override;
@@ -67,7 +65,6 @@ public:
 
 private:
     std::shared_ptr<TrafficIndex> index_;
-    std::shared_ptr<const char> life_ = std::make_shared<const char>('w');
     bool waiting_ = false;
 };
 

@@ -81,13 +81,14 @@ float RoadAgent::limitForStopLines(float cap, float clear) {
     int i = waypointIndex;
     for (int steps = 0; steps < road->count() && d < look; ++steps) {
         const WaypointContainer::Point& p = road->point(i);
-        if (p.signal && i != committed_) {
+        const CrossingSignal* signal = p.signal.get();
+        if (signal && i != committed_) {
             const float toLine = d - length * 0.5f - kStopShort;
             // Into the junction only with room to leave it again: a car stopped inside would
             // block the cross traffic on its green.
             const bool room =
                 insideFlag() || clear > toLine + std::min(p.toNext, kJunctionLength) + length + gap;
-            if (!mayPass(*p.signal, p.turn) || !room) {
+            if (!mayPass(*signal, p.turn) || !room) {
                 // Too close to stop without a hard brake: drive through, as a driver would on late yellow.
                 if (toLine > -length && speed * speed > 2 * (2 * braking) * std::max(toLine, 0.0f) &&
                     speed > 1) {
@@ -96,7 +97,7 @@ float RoadAgent::limitForStopLines(float cap, float clear) {
                     heldBy_ = p.signal;
                     return std::min(cap, std::sqrt(2 * braking * std::max(toLine, 0.0f)));
                 }
-            } else if (p.signal->flicker()) {
+            } else if (signal->flicker()) {
                 cap = std::min(cap, slowSpeed);
             }
         }

@@ -34,7 +34,7 @@ public:
     // Whether the crossing lets this agent past its stop line now.
     bool mayPass(const CrossingSignal& signal, bool turn) const;
     // The current stop line it is holding at (null when it is not held by a crossing).
-    const CrossingSignal* heldBy() const { return heldBy_; }
+    const CrossingSignal* heldBy() const { return heldBy_.get(); }
 
     void onEnable() override;
     void onDisable() override;
@@ -58,7 +58,7 @@ private:
 
     std::shared_ptr<TrafficIndex> index_;
     std::uint32_t indexId_ = 0;
-    const CrossingSignal* heldBy_ = nullptr;
+    InterfaceHandle<CrossingSignal> heldBy_;
     int committed_ = -1;  // a stop line it could not stop for in time and drives through
 };
 

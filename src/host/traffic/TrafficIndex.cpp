@@ -39,7 +39,8 @@ Object* TrafficIndex::player() {
         playerFrame_ = frame;
         player_ = world_.findWithTag("Player");
     }
-    return player_;
+    // Asked again within the frame after a scene was switched outside the frame loop.
+    return player_.get();
 }
 
 TrafficIndex::~TrafficIndex() {

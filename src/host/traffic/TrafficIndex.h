@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/Handle.h"
+
 namespace host {
 
 class Object;
@@ -78,7 +80,7 @@ private:
     std::uint32_t mask_ = 0;
     std::uint32_t rowShift_ = 0;  // bucket count - 1 (a power of two, at least twice the agents)
     std::uint64_t builtFrame_ = ~std::uint64_t(0);
-    Object* player_ = nullptr;
+    Handle<Object> player_;
     std::uint32_t nextId_ = 1;
     std::uint64_t playerFrame_ = ~std::uint64_t(0);
     bool dirty_ = true;

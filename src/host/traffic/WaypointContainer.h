@@ -17,7 +17,7 @@ class WaypointContainer : public Component {
 public:
     struct Point {
         Vec3 position;
-        CrossingSignal* signal = nullptr;  // the crossing whose stop line this point is
+        InterfaceHandle<CrossingSignal> signal;  // the crossing whose stop line this point is
         bool turn = false;
         float toNext = 0;  // length of the leg to the next point
     };

@@ -2,7 +2,7 @@
 
 namespace host {
 
-Selectable::Selectable() : life_(std::make_shared<int>(0)) {}
+Selectable::Selectable() = default;
 
 Selectable::~Selectable() = default;
 

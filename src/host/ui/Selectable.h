@@ -4,7 +4,6 @@
 // each: a control that is hidden, switched off, destroyed or made non-interactable while
 // pressed gets its release at once (and no click).
 #include <cstdint>
-#include <memory>
 
 #include "host/Component.h"
 #include "host/Math.h"
@@ -25,8 +24,6 @@ public:
     bool isPressed() const { return pressed_; }
     // Counts presses, so a holder can tell its press from a later one.
     std::uint64_t pressSerial() const { return pressSerial_; }
-    // Expires when this control is gone (for holders that outlive it).
-    std::weak_ptr<void> lifeToken() const { return life_; }
 
     UiRect rect() const { return uiRectOf(object()); }
 
@@ -50,7 +47,6 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     std::uint64_t pressSerial_ = 0;
-    std::shared_ptr<int> life_;
 };
 
 }  // namespace host

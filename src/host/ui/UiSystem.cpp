@@ -120,14 +120,6 @@ Vec3 defaultScreenToCanvas(const Input& in, Vec3 p) {
 
 UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
 
-template <class T>
-UiSystem::Watched<T> UiSystem::watch(T* p) {
-    Watched<T> w;
-    w.ptr = p;
-    if (p) w.life = p->lifeToken();
-    return w;
-}
-
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
     for (Canvas* c : world_.findAll<Canvas>())
@@ -231,7 +223,7 @@ InputField* UiSystem::focusedField() const {
 
 void UiSystem::setFocus(InputField* field) {
     InputField* before = focusedField();
-    focus_ = watch(field);
+    focus_ = field;
     if (before && before != field) before->deactivate();
 }
 
@@ -242,7 +234,7 @@ Dropdown* UiSystem::openDropdown() const {
 
 void UiSystem::setOpenDropdown(Dropdown* dropdown) {
     Dropdown* before = openDropdown();
-    dropdown_ = watch(dropdown);
+    dropdown_ = dropdown;
     if (before && before != dropdown) before->close();
 }
 
@@ -294,7 +286,7 @@ void UiSystem::fingerDown(const Touch& t) {
     if (InputField* f = focusedField(); f && f != target) f->deactivate();
     if (!target || target->isPressed()) return;
     target->beginPress(toCanvasOf(*target, t.position));
-    if (target->isPressed()) holds_.push_back({t.id, watch(target), target->pressSerial()});
+    if (target->isPressed()) holds_.push_back({t.id, Handle<Selectable>(target), target->pressSerial()});
 }
 
 void UiSystem::fingerMoved(const Touch& t) {
@@ -387,7 +379,7 @@ Selectable* UiSystem::keyFocus() const {
 }
 
 void UiSystem::setKeyFocus(Selectable* control) {
-    keyFocus_ = watch(control);
+    keyFocus_ = control;
     keyNavigating_ = control != nullptr;
 }
 
@@ -455,7 +447,7 @@ void UiSystem::keepKeyFocus(bool menus) {
     const std::vector<Selectable*> order = focusOrder();
     // A dialog opened over it takes the focus away from what lies around it.
     if (std::find(order.begin(), order.end(), keyFocus_.get()) == order.end()) keyFocus_ = {};
-    if (!keyFocus_.get() && keyNavigating_ && menus && !order.empty()) keyFocus_ = watch(order.front());
+    if (!keyFocus_.get() && keyNavigating_ && menus && !order.empty()) keyFocus_ = order.front();
 }
 
 void UiSystem::keysInMenus() {

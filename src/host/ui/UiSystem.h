@@ -125,20 +125,12 @@ public:
     bool menusHaveArrows() const;
 
 private:
-    template <class T>
-    struct Watched {
-        T* ptr = nullptr;
-        std::weak_ptr<void> life;
-        T* get() const { return life.expired() ? nullptr : ptr; }
-    };
     struct Hold {
         int touchId = 0;
-        Watched<Selectable> control;
+        Handle<Selectable> control;
         std::uint64_t serial = 0;
     };
 
-    template <class T>
-    static Watched<T> watch(T* p);
     Selectable* holding(const Hold& h) const;
     Vec3 toCanvasOf(const Selectable& control, Vec3 screenPoint) const;
     void dropStaleHolds();
@@ -156,9 +148,9 @@ private:
     World& world_;
     Input& input_;
     std::vector<Hold> holds_;
-    Watched<InputField> focus_;
-    Watched<Dropdown> dropdown_;
-    Watched<Selectable> keyFocus_;
+    Handle<InputField> focus_;
+    Handle<Dropdown> dropdown_;
+    Handle<Selectable> keyFocus_;
     // The player works the menus with keys: the focus follows from menu to menu.
     bool keyNavigating_ = false;
 };

@@ -77,11 +77,11 @@ void DrivingControls::applyVisibility() {
     Object& self = object();
     if (wanted) {
         if (!putAway_.empty()) {
-            std::vector<Object*> back;
+            std::vector<Handle<Object>> back;
             back.swap(putAway_);
             // Only objects still among the children: one destroyed or moved meanwhile is not ours.
-            for (const auto& c : self.children())
-                if (std::find(back.begin(), back.end(), c.get()) != back.end() && !c->destroyed()) c->setActive(true);
+            for (const Handle<Object>& h : back)
+                if (Object* c = h.get(); c && c->parent() == &self && !c->destroyed()) c->setActive(true);
         }
         applyScheme();
         return;
@@ -90,7 +90,7 @@ void DrivingControls::applyVisibility() {
     for (const auto& c : self.children()) {
         if (!c->activeSelf() || c->destroyed()) continue;
         c->setActive(false);
-        putAway_.push_back(c.get());
+        putAway_.emplace_back(c.get());
     }
 }
 

@@ -76,7 +76,7 @@ private:
     void applyVisibility();
     void applyScheme();
 
-    std::vector<Object*> putAway_;  // children hidden because on-screen controls are not wanted
+    std::vector<Handle<Object>> putAway_;  // children hidden because on-screen controls are not wanted
 };
 
 }  // namespace host
