@@ -195,6 +195,7 @@ struct OperationInfo {
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
+    std::size_t instanceBytes = 0;  // the size of one component of the class
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     const FieldInfo* field(const std::string& name) const;
@@ -356,6 +357,7 @@ public:
         ClassInfo& info = classes_[T::kTypeName];
         info.name = T::kTypeName;
         info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.instanceBytes = sizeof(T);
         ClassBuilder<T> b(info);
         b.template property<bool>(
             "enabled", [](const T& c) { return c.enabled(); }, [](T& c, const bool& on) { c.setEnabled(on); });
