@@ -88,6 +88,31 @@ TEST(ScenarioRunner, UnknownCommandsAndAddressesAreErrorsNamingFileAndLine) {
     }
 }
 
+TEST(ScenarioRunner, ControlCharactersFromTheScriptOrTheGameAreShownEscaped) {
+    struct Case {
+        const char* script;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"frob\x1b]0;owned\x07\n", ":1: error: unknown command \"frob\\x1B]0;owned\\x07\""},
+        {"expect text \"A\x1b[2J\" == x\n", ":1: error: unknown address \"A\\x1B[2J\""},
+        {"store set K string \"\x1b[2J\"\nexpect store K == \"x\x9b\"\n",
+         ":2: failed: expect store K == \"x\\x9B\" (actual: \"\\x1B[2J\")"},
+        {"store set K string \"\xc2\x9b"
+         "2J\"\nexpect store K == x\n",
+         ":2: failed: expect store K == x (actual: \"\\xC2\\x9B2J\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string path = writeScript("controls.txt", c.script);
+        Outcome r = runScripts({path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.output.find(path + c.shown), std::string::npos) << r.output;
+        for (unsigned char ch : r.output) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << r.output;
+        EXPECT_EQ(r.output.find("\xc2\x9b"), std::string::npos) << r.output;
+    }
+}
+
 TEST(ScenarioRunner, EveryCommandTakesExactlyItsWords) {
     const char* const lines[] = {
         "expect shown Canvas this is ignored",

@@ -21,6 +21,7 @@
 #include "host/scene/SceneManager.h"
 #include "host/ui/Selectable.h"
 #include "host/ui/UiSystem.h"
+#include "host/ui/Utf8.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace host {
@@ -168,10 +169,16 @@ public:
 private:
     // --- messages ---
     std::string where() const { return file_ + ":" + std::to_string(line_ ? line_->number : 0); }
+    // Messages quote the script's words and the game's texts, which may hold anything: they
+    // reach the terminal with control characters escaped.
+    static std::string shown(const std::string& message) {
+        return utf8::printable(message, std::string::npos, true);
+    }
     void error(const std::string& what) {
         outcome.errors++;
-        out_ << where() << ": error: " << what << "\n";
-        failures_.push_back(where() + ": error: " + what);
+        const std::string line = shown(where() + ": error: " + what);
+        out_ << line << "\n";
+        failures_.push_back(line);
     }
     void check(bool ok, const std::string& actual) {
         if (ok) {
@@ -179,7 +186,7 @@ private:
             return;
         }
         outcome.failed++;
-        std::string line = where() + ": failed: " + line_->source + " (actual: " + actual + ")";
+        const std::string line = shown(where() + ": failed: " + line_->source + " (actual: " + actual + ")");
         out_ << line << "\n";
         failures_.push_back(line);
     }
