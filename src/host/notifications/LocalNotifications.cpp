@@ -1,11 +1,14 @@
 #include "host/notifications/LocalNotifications.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
+#include "host/scene/JsonPositions.h"
 
 namespace host {
 
@@ -51,7 +54,10 @@ bool LocalNotifications::open(std::unique_ptr<StoreBackend> backend) {
 int LocalNotifications::schedule(const NotificationRequest& request) {
     ScheduledNotification n;
     n.request = request;
-    n.dueUtc = utcNow() + std::max<std::int64_t>(request.Delay, 0);
+    // The document holds due times of the years 1 to 9999; a longer delay waits that long.
+    const std::int64_t now = utcNow();
+    const std::int64_t last = DateTime{9999, 12, 31, 23, 59, 59, 0}.toSeconds();
+    n.dueUtc = now + std::clamp<std::int64_t>(request.Delay, 0, std::max<std::int64_t>(last - now, 0));
     scheduled_.push_back(std::move(n));
     save();
     return request.Id;
@@ -106,51 +112,100 @@ std::string LocalNotifications::toDocument(const std::vector<ScheduledNotificati
 
 bool LocalNotifications::fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out,
                                       std::string& error) {
-    json j = json::parse(doc, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    JsonDocument json;
+    std::vector<JsonError> errors;
+    if (!json.parse(doc, errors)) {
+        const JsonError& first = errors.front();
+        error = "line " + std::to_string(first.line) + ", column " + std::to_string(first.column) + ": " +
+                first.message;
+        return false;
+    }
+    const JsonNode& root = json.root();
+    if (root.type != JsonNode::Type::Object) {
         error = "not a JSON object";
         return false;
     }
-    if (!j.contains("version") || j["version"] != kVersion) {
+    const JsonNode* version = root.member("version");
+    if (!version || version->type != JsonNode::Type::Int || version->i != kVersion) {
         error = "not version " + std::to_string(kVersion);
         return false;
     }
-    if (!j.contains("scheduled") || !j["scheduled"].is_array()) {
+    const JsonNode* scheduled = root.member("scheduled");
+    if (!scheduled || scheduled->type != JsonNode::Type::Array) {
         error = "no \"scheduled\" list";
         return false;
     }
     std::vector<ScheduledNotification> list;
-    std::size_t index = 0;
-    for (const json& item : j["scheduled"]) {
-        const std::string where = "scheduled[" + std::to_string(index++) + "]";
-        try {
-            ScheduledNotification n;
-            NotificationRequest& r = n.request;
-            r.Id = item.at("id").get<int>();
-            r.Delay = item.at("delay").get<std::int64_t>();
-            r.Title = item.at("title").get<std::string>();
-            r.Message = item.at("message").get<std::string>();
-            r.Ticker = item.value("ticker", std::string());
-            r.Sound = item.value("sound", true);
-            r.Vibrate = item.value("vibrate", true);
-            r.Light = item.value("light", true);
-            r.SmallIcon = item.value("smallIcon", std::string());
-            r.LargeIcon = item.value("largeIcon", std::string());
-            if (item.contains("smallIconColor")) {
-                const auto c = item.at("smallIconColor").get<std::vector<float>>();
-                if (c.size() != 4) throw std::runtime_error("smallIconColor needs four channels");
-                r.SmallIconColor = {c[0], c[1], c[2], c[3]};
-            }
-            std::string due = item.at("due").get<std::string>();
-            DateTime t;
-            if (due.size() != 20 || due.back() != 'Z' || !DateTime::parse(due.substr(0, 19), t))
-                throw std::runtime_error("due must read YYYY-MM-DDTHH:MM:SSZ, not \"" + due + "\"");
-            n.dueUtc = t.toSeconds();
-            list.push_back(std::move(n));
-        } catch (const std::exception& ex) {
-            error = where + ": " + ex.what();
+    for (std::size_t index = 0; index < scheduled->count; ++index) {
+        const JsonNode& item = scheduled->items()[index];
+        const std::string where = "scheduled[" + std::to_string(index) + "]";
+        // "line 3, column 9: scheduled[0].id: ..."
+        auto fail = [&](const JsonNode& at, const std::string& field, const std::string& why) {
+            int line = 0, column = 0;
+            json.lineColumn(at.offset, line, column);
+            error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + where +
+                    (field.empty() ? "" : "." + field) + ": " + why;
             return false;
+        };
+        if (item.type != JsonNode::Type::Object) return fail(item, "", "expected an object");
+        auto required = [&](const char* field, JsonNode::Type type, const char* what,
+                            const JsonNode*& found) {
+            found = item.member(field);
+            if (!found) return fail(item, field, "missing");
+            if (found->type != type) return fail(*found, field, std::string("expected ") + what);
+            return true;
+        };
+        auto text = [&](const char* field, std::string& into, bool needed) {
+            const JsonNode* n = item.member(field);
+            if (!n) return needed ? fail(item, field, "missing") : true;
+            if (n->type != JsonNode::Type::String) return fail(*n, field, "expected a text");
+            into = std::string(n->str());
+            return true;
+        };
+        auto flag = [&](const char* field, bool& into) {
+            const JsonNode* n = item.member(field);
+            if (!n) return true;
+            if (n->type != JsonNode::Type::Bool) return fail(*n, field, "expected true or false");
+            into = n->b;
+            return true;
+        };
+        ScheduledNotification n;
+        NotificationRequest& r = n.request;
+        const JsonNode* id = nullptr;
+        const JsonNode* delay = nullptr;
+        const JsonNode* due = nullptr;
+        if (!required("id", JsonNode::Type::Int, "a whole number", id)) return false;
+        if (id->i < std::numeric_limits<int>::min() || id->i > std::numeric_limits<int>::max())
+            return fail(*id, "id", "number out of range for a 32-bit integer");
+        r.Id = static_cast<int>(id->i);
+        if (!required("delay", JsonNode::Type::Int, "a whole number of seconds", delay)) return false;
+        r.Delay = delay->i;
+        r.SmallIcon.clear();
+        if (!text("title", r.Title, true) || !text("message", r.Message, true) ||
+            !text("ticker", r.Ticker, false) || !flag("sound", r.Sound) || !flag("vibrate", r.Vibrate) ||
+            !flag("light", r.Light) || !text("smallIcon", r.SmallIcon, false) ||
+            !text("largeIcon", r.LargeIcon, false))
+            return false;
+        if (const JsonNode* c = item.member("smallIconColor")) {
+            if (c->type != JsonNode::Type::Array || c->count != 4)
+                return fail(*c, "smallIconColor", "needs four channels");
+            float channels[4] = {};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const JsonNode& v = c->items()[k];
+                if (!v.isNumber() ||
+                    std::fabs(v.number()) > static_cast<double>(std::numeric_limits<float>::max()))
+                    return fail(v, "smallIconColor", "expected numbers within the float range");
+                channels[k] = static_cast<float>(v.number());
+            }
+            r.SmallIconColor = {channels[0], channels[1], channels[2], channels[3]};
         }
+        if (!required("due", JsonNode::Type::String, "a text", due)) return false;
+        const std::string dueText(due->str());
+        DateTime t;
+        if (dueText.size() != 20 || dueText.back() != 'Z' || !DateTime::parse(dueText.substr(0, 19), t))
+            return fail(*due, "due", "must read YYYY-MM-DDTHH:MM:SSZ, not " + quotedJsonText(dueText, 40));
+        n.dueUtc = t.toSeconds();
+        list.push_back(std::move(n));
     }
     out = std::move(list);
     return true;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,61 @@ TEST_F(Reminders, DamagedDocumentIsSetAsideAndTheListStartsEmpty) {
         s->schedule(reminder(1, 5));
         EXPECT_EQ(start()->scheduled().size(), 1u) << "a fresh list is kept again";
     }
+}
+
+TEST_F(Reminders, NumbersBeyondTheirTypesAndDeepNestingAreDamageNamingLineAndField) {
+    auto item = [](const std::string& id, const std::string& delay, const std::string& extra = "") {
+        return R"({"version": 1, "scheduled": [{"id": )" + id + R"(, "delay": )" + delay +
+               R"(, "title": "t", "message": "m", "due": "2026-12-24T10:00:05Z")" + extra + "}]}";
+    };
+    struct Case {
+        std::string doc;
+        std::string at;  // the text the error points at (this many characters after it)
+        std::string error;
+        std::size_t after = 0;
+    };
+    const Case cases[] = {
+        {item("3000000000", "5"), "3000000000", "scheduled[0].id: number out of range for a 32-bit integer"},
+        {item("-2147483649", "5"), "-2147483649",
+         "scheduled[0].id: number out of range for a 32-bit integer"},
+        {item("1e20", "5"), "1e20", "scheduled[0].id: expected a whole number"},
+        {item("1", "1e300"), "1e300", "scheduled[0].delay: expected a whole number of seconds"},
+        {item("1", "18446744073709551615"), "18446744073709551615",
+         "scheduled[0].delay: expected a whole number of seconds"},
+        {item("1", "5", R"(, "smallIconColor": [0, 1e39, 0, 1])"), "1e39",
+         "scheduled[0].smallIconColor: expected numbers within the float range"},
+        {item("1", "5", R"(, "sound": 1)"), "1}]", "scheduled[0].sound: expected true or false"},
+        {R"({"version": 1, "scheduled": [)" + std::string(20000, '[') + std::string(20000, ']') + "]}", "[[",
+         "lists and objects nested too deeply", 199},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        file->document = c.doc;
+        file->setAsideDocuments.clear();
+        Log::instance().clear();
+        auto s = start();
+        EXPECT_TRUE(s->scheduled().empty());
+        ASSERT_EQ(file->setAsideDocuments.size(), 1u);
+        ASSERT_NE(c.doc.find(c.at), std::string::npos);
+        const std::size_t at = c.doc.find(c.at) + c.after;
+        const std::string where = "line 1, column " + std::to_string(at + 1) + ": ";
+        ASSERT_EQ(Log::instance().lines().size(), 1u);
+        EXPECT_EQ(
+            Log::instance().lines()[0].rfind("reminders: memory is damaged (" + where + c.error + ")", 0), 0u)
+            << Log::instance().lines()[0];
+    }
+}
+
+TEST_F(Reminders, AHugeDelayWaitsUntilTheLastDayTheFileHolds) {
+    start()->schedule(reminder(1, std::numeric_limits<std::int64_t>::max()));
+    ASSERT_TRUE(file->document.has_value());
+    EXPECT_NE(file->document->find("\"due\": \"9999-12-31T23:59:59Z\""), std::string::npos)
+        << *file->document;
+    file->setAsideDocuments.clear();
+    auto next = start();
+    EXPECT_TRUE(file->setAsideDocuments.empty());
+    ASSERT_EQ(next->scheduled().size(), 1u);
+    EXPECT_EQ(next->deliverDue(), 0);
 }
 
 TEST(RemindersFile, KeptBesideTheStoreInAFileOfItsOwn) {
