@@ -146,6 +146,7 @@ TEST(ScenarioRunner, NumbersOutsideWhatTheEngineCanHoldAreErrors) {
         const char* message;
     };
     const std::string scene = "scene " + std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/parking.json\n";
+    const std::string menu = "scene " + std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/menu.json\n";
     const Case cases[] = {
         {"frame 1e-300\n", "frame time must be a number from 0.0001 to 10 seconds"},
         {"frame 0.0001\nrun 36000\n", "run: that is more than 10000000 frames"},
@@ -158,6 +159,15 @@ TEST(ScenarioRunner, NumbersOutsideWhatTheEngineCanHoldAreErrors) {
         {"store set F float 1e39\n", "store set: \"1e39\" is not a float"},
         {scene + "move @Player 1e300 0 0\n", "move: X, Y, Z and YAW must be numbers within the float range"},
         {scene + "set Manager#ParkingManager.minutes 1e300\n", "out of the float range"},
+        {menu + "call Menu#T_Money.ChangeMoney 3000000000\n",
+         ":2: error: operation ChangeMoney takes an int argument (a whole number from -2147483648 to "
+         "2147483647)"},
+        {menu + "call Menu#T_Money.SetMoney -2147483649\n",
+         ":2: error: operation SetMoney takes an int argument"},
+        {menu + "call Menu#T_Money.ChangeMoney 1.5\n",
+         ":2: error: operation ChangeMoney takes an int argument"},
+        {scene + "set Station#Collider.shape 5000000000\n", "unknown collider shape number 5000000000"},
+        {scene + "set Station#Collider.shape 7\n", "unknown collider shape number 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -562,13 +562,12 @@ private:
                                    : op->arg == ArgKind::Object ? FieldKind::ObjectRef
                                                                 : FieldKind::Int;
             if (!valueOf(w[2], kind, arg)) return;
-            const bool fits = op->arg == ArgKind::String   ? arg.kind == Value::Kind::String
-                              : op->arg == ArgKind::Object ? (arg.kind == Value::Kind::Object ||
-                                                              arg.kind == Value::Kind::Component ||
-                                                              arg.kind == Value::Kind::None)
-                              : op->arg == ArgKind::Bool   ? arg.kind == Value::Kind::Bool || arg.isNumber()
-                                                           : arg.isNumber() && arg.kind != Value::Kind::Bool &&
-                                                                 std::fabs(arg.number()) <= std::numeric_limits<float>::max();
+            // A bool operation also takes a number, as a binding passes a slider's value.
+            const bool fits = op->arg == ArgKind::Bool ? arg.kind == Value::Kind::Bool || arg.isNumber()
+                                                       : argumentFits(op->arg, arg);
+            if (!fits && op->arg == ArgKind::Int)
+                return error("operation " + name +
+                             " takes an int argument (a whole number from -2147483648 to 2147483647)");
             if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
         }
         op->call(*c, arg);

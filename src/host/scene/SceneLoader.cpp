@@ -1018,18 +1018,16 @@ private:
                 value = Value::ofBool(argument->b);
                 break;
             case ArgKind::Int:
-                fits = argument->type == JsonNode::Type::Int ||
-                       (argument->type == JsonNode::Type::Float &&
-                        std::floor(argument->number()) == argument->number() &&
-                        std::fabs(argument->number()) < 9e15);
-                if (fits)
-                    value = Value::ofInt(argument->type == JsonNode::Type::Int
-                                             ? argument->i
-                                             : static_cast<std::int64_t>(argument->number()));
-                break;
             case ArgKind::Float:
-                fits = argument->isNumber() && std::fabs(argument->number()) <= 3.4028234663852886e38;
-                value = Value::ofFloat(argument->number());
+                // Within the operation's own type: a whole number of 32 bits, or a number a
+                // float holds.
+                if (argument->type == JsonNode::Type::Int)
+                    value =
+                        kind == ArgKind::Int ? Value::ofInt(argument->i) : Value::ofFloat(argument->number());
+                else if (argument->type == JsonNode::Type::Float)
+                    value = Value::ofFloat(argument->f);
+                fits = argumentFits(kind, value);
+                if (fits && kind == ArgKind::Int) value = Value::ofInt(intArgument(value));
                 break;
             case ArgKind::String:
                 fits = argument->type == JsonNode::Type::String;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,22 @@ TEST_F(LoaderTest, BindingsCallTheirOperationsWithTheirArgumentOrTheEventValue) 
     EXPECT_EQ(helper->heard.back(), "Flag true");
 }
 
+TEST_F(LoaderTest, EventValuesBeyondAnOperationsTypeStopAtItsEnd) {
+    ASSERT_TRUE(load(R"({"objects": [
+  {"name": "Panel", "components": [{"type": "Probe",
+    "onChange": [{"target": "Success", "operation": "Add"}, {"target": "Success", "operation": "Scale"}]}]},
+  {"name": "Success", "components": [{"type": "Helper"}]}
+]})")) << allErrors();
+    auto* probe = root("Panel")->get<Probe>();
+    auto* helper = root("Success")->get<Helper>();
+    for (const host::Value& v : {host::Value::ofFloat(1e300), host::Value::ofFloat(-1e300),
+                                 host::Value::ofFloat(std::nan("")), host::Value::ofInt(5000000000)})
+        host::invokeAll(probe->onChange, &v);
+    EXPECT_EQ(helper->heard, (std::vector<std::string>{"Add 2147483647", "Scale 3.4028235e+38",
+                                                       "Add -2147483648", "Scale -3.4028235e+38", "Add 0",
+                                                       "Scale 0", "Add 2147483647", "Scale 5000000000"}));
+}
+
 TEST_F(LoaderTest, TemplateCopiesPointInsideThemselvesAndTakeOverrides) {
     dir.write("templates/vehicles/truck.json", R"({"name": "Truck", "tag": "Player",
   "components": [{"type": "Probe", "target": "Body", "helper": "Body#Helper", "title": "truck"}],
@@ -270,6 +287,22 @@ TEST_F(LoaderTest, EachBadFileNamesFileLineColumnObjectComponentAndField) {
         {"list item beyond the float range",
          R"({"name": "A", "components": [{"type": "Probe", "weights": [1, 1e300]}]})", "1e300",
          "object \"A\", component Probe, field weights: number out of the float range, got 1e+300"},
+        {"enum number beyond 32 bits",
+         R"({"name": "A", "components": [{"type": "Probe", "mode": 5000000000}]})", "5000000000",
+         "object \"A\", component Probe, field mode: unknown Mode number 5000000000"},
+        {"enum number of no value", R"({"name": "A", "components": [{"type": "Probe", "mode": 7}]})", "7}",
+         "object \"A\", component Probe, field mode: unknown Mode number 7"},
+        {"int argument beyond 32 bits", R"({"name": "A", "components": [{"type": "Helper"}, {"type": "Probe",
+           "onClick": [{"target": "A#Helper", "operation": "Add", "argument": 1e10}]}]})",
+         "1e10",
+         "object \"A\", component Probe, field onClick: operation \"Add\" takes an int argument, got "
+         "10000000000.0"},
+        {"int argument just beyond 32 bits",
+         R"({"name": "A", "components": [{"type": "Helper"}, {"type": "Probe",
+           "onClick": [{"target": "A#Helper", "operation": "Add", "argument": 2147483648}]}]})",
+         "2147483648",
+         "object \"A\", component Probe, field onClick: operation \"Add\" takes an int argument, got "
+         "2147483648"},
         {"unknown override field", R"({"template": "T", "overrides": {"#Probe.nope": 1}})", "\"#Probe.nope\"",
          "object \"T\", component Probe: unknown field \"nope\""},
         {"override of a missing object", R"({"template": "T", "overrides": {"Wheel.active": false}})",
