@@ -74,8 +74,7 @@ void MirrorReflection::onWillRenderObject() {
     rs->invertCulling = false;
 
     for (host::Material* mat : renderer->sharedMaterials())
-        if (mat && mat->hasProperty(kTextureProperty))
-            mat->setTexture(kTextureProperty, m_ReflectionTexture.get());
+        if (mat && mat->hasProperty(kTextureProperty)) mat->setTexture(kTextureProperty, m_ReflectionTexture);
 
     if (m_DisablePixelLights) graphics.pixelLightCount = oldPixelLightCount;
     s_InsideRendering = false;
@@ -87,7 +86,7 @@ void MirrorReflection::onDisable() {
 
 void MirrorReflection::cleanUp() {
     if (m_ReflectionTexture) {
-        // Materials must not point at a texture that is gone.
+        // The mirror's materials stop showing a picture that nobody draws any more.
         if (auto* renderer = object().get<host::MeshRenderer>())
             for (host::Material* mat : renderer->sharedMaterials())
                 if (mat && mat->getTexture(kTextureProperty) == m_ReflectionTexture.get())
@@ -116,7 +115,7 @@ void MirrorReflection::CreateMirrorObjects(host::Camera& currentCamera, host::Ca
             if (auto* rs = host::RenderSystem::of(world())) rs->forget(m_ReflectionTexture.get());
             m_ReflectionTexture.reset();
         }
-        auto texture = std::make_unique<host::RenderTexture>(
+        auto texture = std::make_shared<host::RenderTexture>(
             "__MirrorReflection" + std::to_string(instanceId()), m_TextureSize, m_TextureSize);
         texture->depthBits = kDepthBits;
         texture->isPowerOfTwo = true;

@@ -56,7 +56,7 @@ private:
     void cleanUp();
 
     std::map<const host::Camera*, host::Camera*> m_ReflectionCameras;
-    std::unique_ptr<host::RenderTexture> m_ReflectionTexture;
+    std::shared_ptr<host::RenderTexture> m_ReflectionTexture;  // shared with the materials showing it
     int m_OldReflectionTextureSize = 0;
 
     static bool s_InsideRendering;

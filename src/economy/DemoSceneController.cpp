@@ -1,6 +1,7 @@
 #include "economy/DemoSceneController.h"
 
 #include "economy/GiftController.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
@@ -54,7 +55,7 @@ void DemoSceneController::UpdateNumberOfCoins(int addedCoins) {
     host::PrefStore& prefs = world().services().prefs();
     int n = prefs.getInt(NumberOfCoinsKey);
     if (addedCoins > 0) {
-        n += addedCoins;
+        n = host::addSaturated(n, addedCoins);
         prefs.setInt(NumberOfCoinsKey, n);
     }
     if (numberOfCoinsText) numberOfCoinsText->text = std::to_string(n);

@@ -1,5 +1,6 @@
 #include "economy/FuelStation.h"
 
+#include "economy/FuelSale.h"
 #include "economy/MoneyText.h"
 #include "economy/StoredMoney.h"
 #include "host/Object.h"
@@ -79,37 +80,41 @@ void FuelStation::change(int value) {
     showMoney(totalMoneyText, totalMoney);
 }
 
-void FuelStation::sell(int price, void (host::VehicleController::*fill)()) {
-    if (balance() < price) {
+void FuelStation::sell(int price, float fuel) {
+    host::VehicleController* vehicle = vehicleNow();
+    // Only what fits in the tank is sold, at its share of the price; a full tank buys nothing.
+    const FuelSale sale =
+        vehicle ? fuelSale(price, fuel, vehicle->fuelLevel, vehicle->fuelCapacity) : FuelSale{fuel, price};
+    if (sale.price <= 0) return;
+    if (balance() < sale.price) {
         setShown(yetersizbakiye, true);
         return;
     }
     // Nothing is sold that cannot be delivered: no vehicle, no charge.
-    host::VehicleController* vehicle = vehicleNow();
     if (!vehicle) return;
-    change(-price);
-    (vehicle->*fill)();
+    change(-sale.price);
+    vehicle->fuelLevel += sale.fuel;
     playFromStart(cash);
     UpdateDisplay();
 }
 
 void FuelStation::fuelbir() {
-    sell(50, &host::VehicleController::fuel1);
+    sell(50, 10);
 }
 void FuelStation::fueliki() {
-    sell(150, &host::VehicleController::fuel2);
+    sell(150, 30);
 }
 void FuelStation::fueluc() {
-    sell(250, &host::VehicleController::fuel3);
+    sell(250, 50);
 }
 void FuelStation::fueldort() {
-    sell(400, &host::VehicleController::fuel4);
+    sell(400, 80);
 }
 void FuelStation::fuelbes() {
-    sell(500, &host::VehicleController::fuel5);
+    sell(500, 100);
 }
 void FuelStation::sosyardimfuel() {
-    sell(250, &host::VehicleController::yolbenzin);
+    sell(250, 50);
 }
 
 void FuelStation::UpdateDisplay() {
@@ -117,8 +122,13 @@ void FuelStation::UpdateDisplay() {
 }
 
 void FuelStation::ceza() {
-    if (balance() < 1) return;
-    change(-kPenalty);
+    charge(kPenalty);
+}
+
+int FuelStation::charge(int amount) {
+    const int taken = takeFine(world().services().prefs(), totalMoneyKey, amount);
+    if (taken != 0) UpdateDisplay();
+    return taken;
 }
 
 void FuelStation::kazakapat() {

@@ -47,8 +47,8 @@ public:
     void onTriggerEnter(host::Collider& other) override;
     void onTriggerExit(host::Collider& other) override;
 
-    // Fuel sales: the price off the stored balance, then the fuel into the vehicle. Refused
-    // with the not-enough-money panel below the price.
+    // Fuel sales: what fits in the vehicle's tank of the listed amount, its share of the
+    // price off the stored balance. Refused with the not-enough-money panel below that share.
     void fuelbir();
     void fueliki();
     void fueluc();
@@ -60,6 +60,8 @@ public:
     void UpdateDisplay();
     // Collision penalty: 50 off while the balance is 1 or more.
     void ceza();
+    // A fine of `amount` off the balance while it is 1 or more; returns what was taken.
+    int charge(int amount);
     // Hides the accident screen.
     void kazakapat();
     // Free repair: the level's accidents back to none.
@@ -75,7 +77,7 @@ private:
     host::Sequence findVehicle();
     // The vehicle to fill now, looking it up if the 2-second lookup has not run yet.
     host::VehicleController* vehicleNow();
-    void sell(int price, void (host::VehicleController::*fill)());
+    void sell(int price, float fuel);
     // The stored balance, taken into the held copy.
     int balance();
     // Adds to the stored balance and shows it.

@@ -6,6 +6,7 @@
 #include "economy/MoneyText.h"
 #include "economy/T_Money.h"
 #include "host/Log.h"
+#include "host/Math.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
 #include "host/World.h"
@@ -103,7 +104,7 @@ void GiftController::GiftPicked() {
     if (sendLocalNotification) scheduleReminder();
     payGift();
     host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(NumberOfPickedGiftsKey, prefs.getInt(NumberOfPickedGiftsKey) + 1);
+    prefs.setInt(NumberOfPickedGiftsKey, host::addSaturated(prefs.getInt(NumberOfPickedGiftsKey), 1));
     const host::Clock& clock = world().services().clock();
     prefs.setString(GiftTimeStampKey, packedText(packLocalTime(clock.localNow(), clock.utcOffsetMinutes())));
     StartTrackingRemainingTime();

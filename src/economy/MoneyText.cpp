@@ -1,7 +1,6 @@
 #include "economy/MoneyText.h"
 
-#include <cstdint>
-#include <limits>
+#include "host/Math.h"
 
 namespace game {
 
@@ -31,10 +30,7 @@ std::string moneyText(int money) {
 
 int addMoney(int balance, int change) {
     // A developer key pressed often enough must not turn a fortune into a debt.
-    const std::int64_t sum = static_cast<std::int64_t>(balance) + change;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
+    return host::addSaturated(balance, change);
 }
 
 }  // namespace game

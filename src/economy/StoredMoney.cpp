@@ -16,6 +16,12 @@ int changeStoredMoney(host::PrefStore& prefs, const std::string& key, int change
     return balance;
 }
 
+int takeFine(host::PrefStore& prefs, const std::string& key, int amount) {
+    if (storedMoney(prefs, key) < 1) return 0;
+    changeStoredMoney(prefs, key, -amount);
+    return amount;
+}
+
 void showMoney(host::Label* label, int money) {
     if (label) label->text = moneyText(money);
 }

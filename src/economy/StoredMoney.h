@@ -17,6 +17,10 @@ int storedMoney(const host::PrefStore& prefs, const std::string& key);
 // Adds `change` to the stored balance (read, add, write) and returns the new balance.
 int changeStoredMoney(host::PrefStore& prefs, const std::string& key, int change);
 
+// A fine of `amount` off the stored balance, taken only from a balance of 1 or more (so it never
+// drives an empty wallet further down); returns what was taken, `amount` or 0.
+int takeFine(host::PrefStore& prefs, const std::string& key, int amount);
+
 // Shows `money` on `label` in the money text, if there is a label.
 void showMoney(host::Label* label, int money);
 

@@ -2,6 +2,7 @@
 
 #include "economy/StoredMoney.h"
 #include "host/Input.h"
+#include "host/Log.h"
 #include "host/Object.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
@@ -21,7 +22,7 @@ void T_Money::start() {
 void T_Money::update() {
     const host::Input* input = world().system<host::Input>();
     if (!input || !input->getKeyDown(host::KeyCode::E)) return;
-    add(kDeveloperKeyGift);
+    if (world().services().config.developerKeys()) add(kDeveloperKeyGift);
 }
 
 void T_Money::lateUpdate() {
@@ -65,6 +66,11 @@ void T_Money::gunlukodul() {
 }
 
 void T_Money::paraver() {
+    // Free money is for developers trying the game, never for a shipped one.
+    if (!world().services().config.developerKeys()) {
+        host::log(describe() + ": the developer gift is off (developer.keys in the settings)");
+        return;
+    }
     add(kDeveloperGift);
 }
 

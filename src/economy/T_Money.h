@@ -49,7 +49,8 @@ public:
     void ceza();
     void videoreklamdoul();
     void gunlukodul();
-    // Developer gift of 10000.
+    // Developer gift of 10000; like the developer key E (+1000), only with the developer
+    // keys switched on in the settings.
     void paraver();
     // 0: the buy sound; anything else: the error sound.
     void PlayAudio(int id);

@@ -1,5 +1,6 @@
 #include "economy/yardim.h"
 
+#include "economy/FuelSale.h"
 #include "economy/MoneyText.h"
 #include "economy/StoredMoney.h"
 #include "host/Object.h"
@@ -47,16 +48,21 @@ void yardim::onTriggerExit(host::Collider& other) {
 
 void yardim::sell(int price, float fuel) {
     host::PrefStore& prefs = world().services().prefs();
+    // Only what fits in the tank is sold, at its share of the price; a full tank buys nothing.
+    const FuelSale sale = targetVehicle_
+                              ? fuelSale(price, fuel, targetVehicle_->fuelLevel, targetVehicle_->fuelCapacity)
+                              : FuelSale{fuel, price};
+    if (sale.price <= 0) return;
     totalMoney = storedMoney(prefs, totalMoneyKey);
-    if (totalMoney < price) {
+    if (totalMoney < sale.price) {
         if (yetersizbakiye) yetersizbakiye->setActive(true);
         return;
     }
     // Nothing is sold that cannot be delivered: no vehicle inside, no charge.
     if (!targetVehicle_) return;
-    totalMoney = changeStoredMoney(prefs, totalMoneyKey, -price);
+    totalMoney = changeStoredMoney(prefs, totalMoneyKey, -sale.price);
     showMoney(totalMoneyText, totalMoney);
-    targetVehicle_->fuelLevel += fuel;
+    targetVehicle_->fuelLevel += sale.fuel;
     if (cash) cash->Play();
     UpdateDisplay();
 }

@@ -34,8 +34,9 @@ public:
     void onTriggerEnter(host::Collider& other) override;
     void onTriggerExit(host::Collider& other) override;
 
-    // Sales into the vehicle inside; refused with the not-enough-money panel below the
-    // price, and not made at all while no vehicle is inside.
+    // Sales into the vehicle inside: what fits in its tank, at that share of the price;
+    // refused with the not-enough-money panel below the share, and not made at all while no
+    // vehicle is inside.
     void fuelbir();
     void fueliki();
     void fueluc();

@@ -22,6 +22,7 @@
 #include "host/Log.h"
 #include "host/notifications/LocalNotifications.h"
 #include "host/scenario/ScenarioRunner.h"
+#include "host/scene/JsonPositions.h"
 #include "host/scene/SceneLoader.h"
 #include "host/scene/SceneManager.h"
 #include "platform/desktop/DesktopApp.h"
@@ -45,8 +46,9 @@ const char* kUsage =
     "            [--scenario SCRIPT] [--size WxH] [--stats]\n"
     "                                       draw N frames (default 1) without a display and\n"
     "                                       write the last one; with a script, play it first\n"
-    "  truckgame scenario FILE... [--report FILE]\n"
+    "  truckgame scenario FILE|FOLDER... [--report FILE]\n"
     "                                       play scenario scripts headless and check them\n"
+    "                                       (a folder: the .txt scripts in it and below it)\n"
     "  truckgame store dump                 print every key of the preference store\n"
     "  truckgame store get KEY\n"
     "  truckgame store set KEY int|float|string VALUE\n"
@@ -70,6 +72,9 @@ const char* kUsage =
     "read from the Avatar and Plate folders beside it. Only one process at a time changes a\n"
     "store: a second game on it runs without saving, and store commands wait for it briefly.\n"
     "-- ends the options: every word after it is a command word or a value.\n"
+    "--developer (in the window, the demo, a screenshot, scenarios or a soak) switches on the\n"
+    "developer keys and gifts (E adds money), as \"developer\": {\"keys\": true} in\n"
+    "settings/game.json does; a shipped game has them off.\n"
     "The scenes and settings are read from --data DIR, TRUCKGAME_DATA, share/truckgame beside\n"
     "the bin folder of an installed game, or the source tree of a build.\n";
 
@@ -87,6 +92,7 @@ struct Options {
     bool fullscreen = false;
     bool stats = false;
     bool help = false;
+    bool developer = false;
     std::vector<std::string> rest;
 };
 
@@ -177,6 +183,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.fullscreen = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             error = "unknown option " + a;
             return false;
@@ -206,13 +214,24 @@ std::string dataFolder(const Options& o) {
     return o.data.empty() ? defaultDataFolder() : o.data;
 }
 
+// The game's engine on the data folder, with the command line's developer switch over the
+// settings file's.
+std::unique_ptr<host::Engine> gameEngine(std::unique_ptr<host::StoreBackend> store, const std::string& data,
+                                         bool developer) {
+    auto engine = makeEngine(std::move(store), data);
+    if (developer) engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
+    return engine;
+}
+
 int scenarioCommand(const Options& o) {
-    if (o.rest.size() < 2) return usageError("scenario needs at least one script file");
+    if (o.rest.size() < 2) return usageError("scenario needs at least one script file or folder");
     // The log lines are checked and reported by the runner, not echoed.
     host::Log::instance().setEcho(false);
     const std::string data = dataFolder(o);
-    host::ScenarioRunner runner(
-        [data] { return makeEngine(std::make_unique<host::MemoryStoreBackend>(), data); });
+    const bool developer = o.developer;
+    host::ScenarioRunner runner([data, developer] {
+        return gameEngine(std::make_unique<host::MemoryStoreBackend>(), data, developer);
+    });
     std::vector<std::string> files(o.rest.begin() + 1, o.rest.end());
     return runner.runAll(files, std::cout, o.report);
 }
@@ -325,24 +344,23 @@ int storeCommand(const Options& o) {
     return usageError("store dump | get KEY | set KEY int|float|string VALUE | delete-all");
 }
 
-std::unique_ptr<host::StoreBackend> remindersFile(const std::string& folder) {
-    return std::make_unique<platform::FileStoreBackend>(folder, std::function<std::time_t()>{},
-                                                        host::LocalNotifications::kFileName);
-}
-
 int notificationsCommand(const Options& o) {
     if (o.rest.size() != 1) return usageError("notifications takes no arguments");
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto backend = remindersFile(folder);
+    auto backend = localRemindersFile(folder);
     std::string doc;
+    // Every text that comes from the file is printed escaped: a title holding an escape
+    // sequence would otherwise retitle or clear the terminal.
     if (!backend->read(doc, error)) {
-        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(), error.c_str());
+        std::fprintf(stderr, "truckgame: cannot read %s: %s\n", backend->describe().c_str(),
+                     host::printable(error).c_str());
         return 1;
     }
     std::vector<host::ScheduledNotification> list;
     if (!doc.empty() && !host::LocalNotifications::fromDocument(doc, list, error)) {
-        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(), error.c_str());
+        std::fprintf(stderr, "truckgame: %s is damaged: %s\n", backend->describe().c_str(),
+                     host::printable(error).c_str());
         return 1;
     }
     if (list.empty()) {
@@ -351,7 +369,8 @@ int notificationsCommand(const Options& o) {
     }
     for (const auto& n : list)
         std::printf("%s  id %d  \"%s\": \"%s\"\n", host::LocalNotifications::utcText(n.dueUtc).c_str(),
-                    n.request.Id, n.request.Title.c_str(), n.request.Message.c_str());
+                    n.request.Id, host::printable(n.request.Title).c_str(),
+                    host::printable(n.request.Message).c_str());
     return 0;
 }
 
@@ -427,7 +446,7 @@ std::unique_ptr<platform::FileStoreBackend> gameStore(const std::string& folder)
 int headlessDemo(const Options& o) {
     std::string folder, error;
     if (!storeFolder(o, folder, error)) return usageError(error);
-    auto engine = makeEngine(gameStore(folder), dataFolder(o));
+    auto engine = gameEngine(gameStore(folder), dataFolder(o), o.developer);
     // The demo drives the test parking level unless told otherwise.
     const std::string scene = o.scene.empty() ? dataFolder(o) + "/scenes/test/parking.json" : o.scene;
     if (!knownScene(*engine, scene)) return 2;
@@ -446,10 +465,10 @@ int windowGame(const Options& o) {
     if (!storeFolder(o, folder, error)) return usageError(error);
     auto backend = gameStore(folder);
     const bool storeInUse = !backend->locked();
-    auto engine = makeEngine(std::move(backend), dataFolder(o));
+    auto engine = gameEngine(std::move(backend), dataFolder(o), o.developer);
     // The player's own pictures live beside the saved game, and so do the reminders.
     useLocalPictureFolders(*engine, folder);
-    engine->notifications->open(remindersFile(folder));
+    useLocalReminders(*engine, folder);
     if (!knownScene(*engine, sceneToPlay(o))) return 2;
     // Said on screen too: a player in the window never reads the terminal.
     if (storeInUse)
@@ -481,9 +500,12 @@ int screenshot(const Options& o) {
     }
     // A picture never touches the player's saved game.
     if (!o.scenario.empty()) host::Log::instance().setEcho(false);
+    const bool developer = o.developer;
     return platform::takeScreenshot(
-        [data] { return makeEngine(std::make_unique<host::MemoryStoreBackend>(), data); }, shot, std::cout,
-        std::cerr);
+        [data, developer] {
+            return gameEngine(std::make_unique<host::MemoryStoreBackend>(), data, developer);
+        },
+        shot, std::cout, std::cerr);
 }
 
 // A long headless run of one scene: memory, signal beats and log errors, judged at the end.
@@ -499,7 +521,7 @@ int soakCommand(const Options& o) {
     // The largest map by default: the most traffic, pedestrians and light cycles.
     soak.scene = o.scene.empty() ? std::string("harita1") : o.scene;
     host::Log::instance().setEcho(false);
-    auto engine = makeEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o));
+    auto engine = gameEngine(std::make_unique<host::MemoryStoreBackend>(), dataFolder(o), o.developer);
     return runSoak(*engine, soak, std::cout);
 }
 

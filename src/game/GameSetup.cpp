@@ -1,6 +1,8 @@
 #include "game/GameSetup.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 
 #include "ads/AdsRegistration.h"
 #include "cameras/CameraAssets.h"
@@ -11,20 +13,23 @@
 #include "economy/EconomyRegistration.h"
 #include "equipment/EquipmentRegistration.h"
 #include "game/Content.h"
-#include "garage/GarageLooks.h"
-#include "garage/GarageRegistration.h"
 #include "game/Pictures.h"
 #include "game/SceneNotice.h"
 #include "game/Sounds.h"
+#include "garage/GarageLooks.h"
+#include "garage/GarageRegistration.h"
 #include "host/Files.h"
 #include "host/Log.h"
+#include "host/notifications/LocalNotifications.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
 #include "menus/MenusRegistration.h"
 #include "missions/MissionsRegistration.h"
-#include "settings/SettingsRegistration.h"
+#include "platform/headless/FileStoreBackend.h"
 #include "platform/headless/InstalledData.h"
 #include "platform/headless/LocalFiles.h"
+#include "settings/QualityChoice.h"
+#include "settings/SettingsRegistration.h"
 #include "traffic/TrafficContent.h"
 #include "traffic/TrafficRegistration.h"
 
@@ -89,6 +94,20 @@ void useLocalPictureFolders(host::Engine& engine, const std::string& root) {
     engine.files->setFolder(kPlateFolder, root + "/Plate");
 }
 
+std::unique_ptr<host::StoreBackend> localRemindersFile(const std::string& folder) {
+    return std::make_unique<platform::FileStoreBackend>(folder, std::function<std::time_t()>{},
+                                                        host::LocalNotifications::kFileName,
+                                                        host::LocalNotifications::kMaxDocumentBytes);
+}
+
+void useLocalReminders(host::Engine& engine, const std::string& folder) {
+    if (engine.prefs->backend().readOnly()) {
+        host::log("reminders: the saved game is in use by another game, which keeps its reminders");
+        return;
+    }
+    engine.notifications->open(localRemindersFile(folder));
+}
+
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
                                          const std::string& dataFolder) {
     auto engine = std::make_unique<host::Engine>(std::move(store), dataFolder + "/scenes");
@@ -97,6 +116,7 @@ std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> sto
     addSceneList(*engine);
     loadGameSettings(*engine, dataFolder);
     addSceneNotice(*engine);
+    addQualityChoice(*engine);
     // Named, but with nothing on them until a platform points them at real folders.
     engine->files->setFolder(kAvatarFolder, kAvatarFolder);
     engine->files->setFolder(kPlateFolder, kPlateFolder);

@@ -25,6 +25,13 @@ inline constexpr const char* kPlateFolder = "/mnt/sdcard/Ostrawen/Plate/";
 // Pictures from this machine's files: the two folders become `root`/Avatar and `root`/Plate.
 void useLocalPictureFolders(host::Engine& engine, const std::string& root);
 
+// The reminders' own file beside the store in `folder`, as the game and its commands read it.
+std::unique_ptr<host::StoreBackend> localRemindersFile(const std::string& folder);
+// Keeps the reminders in that file, unless another game owns the store there (the engine's
+// store is read-only): that game delivers them and writes the file, so this one neither
+// delivers nor rewrites them and keeps what it schedules in memory, like its progress.
+void useLocalReminders(host::Engine& engine, const std::string& folder);
+
 // A ready engine on the given store.
 std::unique_ptr<host::Engine> makeEngine(std::unique_ptr<host::StoreBackend> store,
                                          const std::string& dataFolder);

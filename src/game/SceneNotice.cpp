@@ -2,6 +2,7 @@
 
 #include "host/Engine.h"
 #include "host/Object.h"
+#include "host/PrefStore.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
@@ -51,6 +52,11 @@ void addSceneNotice(host::Engine& engine) {
     // Listening as the notice: the listener goes with it.
     notice->listen(engine.scenes->loadFailed,
                    [notice](const std::string& reason) { notice->say(reason + "; staying in this scene"); });
+    // The player never reads the log, and a save that starts over, or lacks a few values,
+    // would otherwise look like the game's own fault.
+    if (!engine.prefs->damage().empty())
+        notice->say(engine.prefs->entries().empty() ? SceneNotice::kSavedGameLost
+                                                    : SceneNotice::kSomeSavedValuesLost);
 }
 
 }  // namespace game

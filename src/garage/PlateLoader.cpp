@@ -15,7 +15,9 @@
 namespace game {
 
 namespace {
-void showOn(host::Object* target, host::Texture* picture) {
+// The plate's material takes a share of the picture: it stays on the plate after this
+// loader lets go and after another load of the same file takes its name in the assets.
+void showOn(host::Object* target, const std::shared_ptr<host::Texture>& picture) {
     if (!target) return;
     if (auto* renderer = target->get<host::MeshRenderer>())
         if (host::Material* m = renderer->material()) m->setMainTexture(picture);
@@ -36,8 +38,8 @@ host::Sequence PlateLoader::load() {
     while (!picture->isDone()) co_await host::wait::frame();
     // Refused files (too big, not a picture, outside the folder) were logged by the service.
     if (picture->failed()) co_return;
-    showOn(target1, picture->texture().get());
-    showOn(target2, picture->texture().get());
+    showOn(target1, picture->texture());
+    showOn(target2, picture->texture());
 }
 
 }  // namespace game

@@ -13,6 +13,9 @@ namespace host {
 
 class Assets {
 public:
+    // A name already taken gets the new asset. The table gives up only its own share of the
+    // earlier one, which lives on while anything else shares it (a material showing an earlier
+    // picture of the same file): what the table hands out raw is a view, see Texture.h.
     template <class T>
     T* add(const std::string& kind, const std::string& name, std::shared_ptr<T> asset) {
         T* raw = asset.get();

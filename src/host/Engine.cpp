@@ -79,6 +79,9 @@ Engine::~Engine() {
 
 void Engine::frame(float frameTime, float realTime) {
     files->poll();
+    // A full-screen advert on screen holds play, the level's clocks among it, until it goes;
+    // one shown as a scene ends stays up over the next, which starts held.
+    world.time().holdPlay(ads.get(), "advert", ads->fullScreenShowing());
     world.frame(frameTime, realTime);
     prefs->tick(world.time().realtime());
 }

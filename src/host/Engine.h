@@ -34,8 +34,8 @@ public:
     // on the old service move over).
     void setFiles(std::unique_ptr<FileService> files);
 
-    // One frame: pictures that finished loading handed over, the world's frame, then the
-    // store's write-behind on the real clock.
+    // One frame: pictures that finished loading handed over, play held while a full-screen
+    // advert is on screen, the world's frame, then the store's write-behind on the real clock.
     void frame(float frameTime, float realTime);
     void frame(float frameTime) { frame(frameTime, frameTime); }
 

@@ -1,11 +1,11 @@
 #include "host/GameConfig.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <vector>
 
+#include "host/FileRead.h"
 #include "host/scene/JsonPositions.h"
 #include "host/ui/Utf8.h"
 
@@ -64,14 +64,12 @@ bool flatten(const JsonDocument& doc, const JsonNode& node, const std::string& n
 }  // namespace
 
 bool GameConfig::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the settings file";
+    std::string text, why;
+    if (readRegularFile(path, kMaxFileBytes, text, why) != FileRead::Read) {
+        error = path + ": cannot read the settings file (" + why + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), path, error);
+    return loadText(text, path, error);
 }
 
 bool GameConfig::loadText(const std::string& text, const std::string& source, std::string& error) {
@@ -100,6 +98,11 @@ bool GameConfig::loadText(const std::string& text, const std::string& source, st
 std::string GameConfig::text(const std::string& name, const std::string& fallback) const {
     auto it = values_.find(name);
     return it == values_.end() ? fallback : it->second;
+}
+
+bool GameConfig::flag(const std::string& name) const {
+    auto it = values_.find(name);
+    return it != values_.end() && it->second == "true";
 }
 
 double GameConfig::number(const std::string& name, double fallback) const {

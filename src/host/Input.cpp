@@ -173,6 +173,7 @@ void Input::beginFrame(World& world) {
 }
 
 void Input::latch() {
+    keysTakenByText_ = false;
     latchKeys();
     latchTouches();
     mouseDelta_ = pendingMouseDelta_;
@@ -235,8 +236,8 @@ void Input::latchTouches() {
         Touch* t = at >= 0 ? &touches_[static_cast<std::size_t>(at)] : nullptr;
         // A finger that went down this frame is reported as down for one whole frame, and one
         // that lifted is reported as ended before its id can go down again.
-        const bool mustWait = t && (t->phase == TouchPhase::Ended ||
-                                    (e.kind == TouchEventKind::Up && t->phase == TouchPhase::Began));
+        const bool ends = e.kind == TouchEventKind::Up || e.kind == TouchEventKind::Cancel;
+        const bool mustWait = t && (t->phase == TouchPhase::Ended || (ends && t->phase == TouchPhase::Began));
         if (mustWait) {
             deferred.insert(e.id);
             later.push_back(e);
@@ -245,7 +246,7 @@ void Input::latchTouches() {
         switch (e.kind) {
             case TouchEventKind::Down:
                 if (!t) {
-                    touches_.push_back({e.id, TouchPhase::Began, e.position, Vec3()});
+                    touches_.push_back({e.id, TouchPhase::Began, e.position, Vec3(), false});
                     start.push_back(e.position);
                     break;
                 }
@@ -257,9 +258,11 @@ void Input::latchTouches() {
                 t->position = e.position;
                 break;
             case TouchEventKind::Up:
+            case TouchEventKind::Cancel:
                 if (!t) break;
                 t->phase = TouchPhase::Ended;
                 t->position = e.position;
+                t->canceled = e.kind == TouchEventKind::Cancel;
                 break;
         }
     }
@@ -316,17 +319,26 @@ void Input::touchUp(int id, float x, float y) {
     pendingTouches_.push_back({TouchEventKind::Up, id, Vec3(x, y, 0)});
 }
 
+void Input::touchCancel(int id) {
+    // Where the finger was last: the platform's cancel may come without a position.
+    Vec3 at;
+    if (const Touch* t = findTouch(id)) at = t->position;
+    for (const TouchEvent& e : pendingTouches_)
+        if (e.id == id) at = e.position;
+    pendingTouches_.push_back({TouchEventKind::Cancel, id, at});
+}
+
 void Input::cancelAllTouches() {
     std::map<int, std::pair<bool, Vec3>> state;
     for (const Touch& t : touches_) state[t.id] = {t.phase != TouchPhase::Ended, t.position};
     for (const TouchEvent& e : pendingTouches_) {
         auto& s = state[e.id];
         if (e.kind == TouchEventKind::Down) s.first = true;
-        if (e.kind == TouchEventKind::Up) s.first = false;
+        if (e.kind == TouchEventKind::Up || e.kind == TouchEventKind::Cancel) s.first = false;
         s.second = e.position;
     }
     for (auto& [id, s] : state)
-        if (s.first) pendingTouches_.push_back({TouchEventKind::Up, id, s.second});
+        if (s.first) pendingTouches_.push_back({TouchEventKind::Cancel, id, s.second});
 }
 
 void Input::typeText(const std::string& utf8) {
@@ -339,27 +351,41 @@ void Input::setScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
-bool Input::getKey(KeyCode key) const {
-    const int k = index(key);
-    return k >= 0 && held_[static_cast<std::size_t>(k)];
+int Input::gameIndex(KeyCode key) const {
+    const bool mouseButton = key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2;
+    return keysTakenByText_ && !mouseButton ? -1 : index(key);
 }
 
-bool Input::getKeyDown(KeyCode key) const {
+bool Input::keyDownForText(KeyCode key) const {
     const int k = index(key);
     return k >= 0 && down_[static_cast<std::size_t>(k)];
 }
 
+bool Input::getKey(KeyCode key) const {
+    const int k = gameIndex(key);
+    return k >= 0 && held_[static_cast<std::size_t>(k)];
+}
+
+bool Input::getKeyDown(KeyCode key) const {
+    const int k = gameIndex(key);
+    return k >= 0 && down_[static_cast<std::size_t>(k)];
+}
+
 bool Input::getKeyUp(KeyCode key) const {
-    const int k = index(key);
+    const int k = gameIndex(key);
     return k >= 0 && up_[static_cast<std::size_t>(k)];
 }
 
 bool Input::anyKey() const {
-    return std::find(held_.begin(), held_.end(), true) != held_.end();
+    for (int k = 0; k < kKeyCount; ++k)
+        if (held_[static_cast<std::size_t>(k)] && gameIndex(static_cast<KeyCode>(k)) >= 0) return true;
+    return false;
 }
 
 bool Input::anyKeyDown() const {
-    return std::find(down_.begin(), down_.end(), true) != down_.end();
+    for (int k = 0; k < kKeyCount; ++k)
+        if (down_[static_cast<std::size_t>(k)] && gameIndex(static_cast<KeyCode>(k)) >= 0) return true;
+    return false;
 }
 
 bool Input::isStandardAxis(const std::string& axis) {
@@ -380,7 +406,7 @@ float Input::getAxis(const std::string& axis) const {
 }
 
 const Touch& Input::touch(int index) const {
-    static const Touch none{0, TouchPhase::Ended, Vec3(), Vec3()};
+    static const Touch none{0, TouchPhase::Ended, Vec3(), Vec3(), false};
     if (index < 0 || index >= touchCount()) return none;
     return touches_[static_cast<std::size_t>(index)];
 }

@@ -119,6 +119,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec3 position;
     Vec3 delta;  // movement since the previous frame (zero in the frame it began)
+    // Ended because the platform took the finger away (the browser cancelled it, the window
+    // lost focus), not lifted by the player: nothing under it is clicked.
+    bool canceled = false;
 };
 
 class Input : public System {
@@ -152,7 +155,9 @@ public:
     void touchDown(int id, float x, float y);
     void touchMove(int id, float x, float y);
     void touchUp(int id, float x, float y);
-    void cancelAllTouches();  // ends every finger at its last position
+    // Ends the finger without the player lifting it (phase Ended, `canceled` set).
+    void touchCancel(int id);
+    void cancelAllTouches();  // cancels every finger at its last position
 
     // Characters typed (UTF-8, as the platform's text events give them).
     void typeText(const std::string& utf8);
@@ -163,6 +168,15 @@ public:
     // the default (shown); the desktop platform shows them only on a touch screen or when the
     // player asks for them.
     void setOnScreenControls(bool shown) { onScreenControls_ = shown; }
+
+    // While a text field takes the typing, the keyboard is its own: for that frame the
+    // game's key readers (getKey, getKeyDown, getKeyUp, anyKey, anyKeyDown and the axes the
+    // keys move) see no key but the mouse buttons. The UI sets it each frame it sends the
+    // typing to a field; every latch clears it.
+    void setKeysTakenByText(bool taken) { keysTakenByText_ = taken; }
+    bool keysTakenByText() const { return keysTakenByText_; }
+    // A key that went down this frame, whoever takes the keyboard (what the text field reads).
+    bool keyDownForText(KeyCode key) const;
 
     // --- Read by the game ----------------------------------------------------------------
     bool getKey(KeyCode key) const;
@@ -197,7 +211,7 @@ private:
         int key;
         bool down;
     };
-    enum class TouchEventKind { Down, Move, Up };
+    enum class TouchEventKind { Down, Move, Up, Cancel };
     struct TouchEvent {
         TouchEventKind kind;
         int id;
@@ -205,6 +219,8 @@ private:
     };
 
     static int index(KeyCode key);
+    // The key's index for the game's readers, -1 while the keyboard is the text field's.
+    int gameIndex(KeyCode key) const;
     void latchKeys();
     void latchTouches();
 
@@ -227,6 +243,7 @@ private:
     int screenHeight_ = 1080;
     bool cursorVisible_ = true;
     bool onScreenControls_ = true;
+    bool keysTakenByText_ = false;
     std::uint64_t latchedFrame_ = 0;
     bool everLatched_ = false;
 };

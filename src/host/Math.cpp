@@ -1,6 +1,8 @@
 #include "host/Math.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace host {
 
@@ -147,6 +149,21 @@ int clamp(int v, int lo, int hi) {
 
 float clamp01(float v) {
     return clamp(v, 0.0f, 1.0f);
+}
+
+int addSaturated(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    // Compared in double, where both ends of the int range are exact.
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 float lerp(float a, float b, float t) {

@@ -1,6 +1,7 @@
 #pragma once
-// 3D math for the engine: vectors, rotations and 4x4 matrices. World axes: +x right, +y up,
-// +z forward (left-handed). Angles in the public API are degrees.
+// 3D math for the engine: vectors, rotations and 4x4 matrices, and whole numbers held at the
+// ends of the int range. World axes: +x right, +y up, +z forward (left-handed). Angles in the
+// public API are degrees.
 
 namespace host {
 
@@ -61,6 +62,13 @@ bool approxEqual(Vec3 a, Vec3 b, float eps = 1e-4f);
 float clamp(float v, float lo, float hi);
 int clamp(int v, int lo, int hi);
 float clamp01(float v);
+
+// a + b held at the ends of the int range instead of wrapping round: what counters and
+// balances kept for years add with.
+int addSaturated(int a, int b);
+// v cut toward zero and held to the int range (NaN gives 0): a float on its way to a whole
+// number on screen, however large the float has grown.
+int saturatedInt(double v);
 
 // t is limited to [0, 1]; t = 0 and t = 1 give a and b exactly.
 float lerp(float a, float b, float t);

@@ -37,6 +37,8 @@ std::string sehir(int map) {
 }
 
 std::string MapLevelKeys::index() const {
+    // Map 2's level index was stored under its own name before its other keys had a prefix.
+    if (prefix == kMap2Prefix) return kTruckLevelIDmap2;
     return prefix + kTruckLevelID;
 }
 std::string MapLevelKeys::openLevels() const {

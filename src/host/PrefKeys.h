@@ -25,7 +25,8 @@ std::string sehir(int map);
 
 // The level keys of one map: map 1's keys ("TruckLevelID", "TruckLevelNum", "Star3", ...) with
 // the map's prefix in front, so a map with a prefix keeps its own progress ("harita3" gives
-// "harita3TruckLevelID", "harita3Star0"). An empty prefix gives map 1's keys themselves.
+// "harita3TruckLevelID", "harita3Star0"). An empty prefix gives map 1's keys themselves. Map 2
+// ("harita2") keeps the index it always had, "TruckLevelIDmap2"; its other keys are prefixed.
 struct MapLevelKeys {
     std::string prefix;
 
@@ -56,6 +57,7 @@ inline constexpr const char* kFirstRun = "FirstRun";
 inline constexpr const char* kTruckLevelNum = "TruckLevelNum";
 inline constexpr const char* kTruckLevelID = "TruckLevelID";
 inline constexpr const char* kTruckLevelIDmap2 = "TruckLevelIDmap2";
+inline constexpr const char* kMap2Prefix = "harita2";
 inline constexpr const char* kPassedLevels = "PassedLevels";
 inline constexpr const char* kTotalPassed = "TotalPassed";
 inline constexpr const char* kTotalFailed = "TotalFailed";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "host/FileRead.h"
 #include "host/Log.h"
 #include "host/ui/Utf8.h"
 
@@ -92,25 +93,81 @@ std::string formatValue(const PrefStore::Value& value) {
     return "{\"string\": " + quoted(std::get<std::string>(value)) + "}";
 }
 
-// Reads a document straight into entries, event by event: no JSON tree of a big store is built,
-// and the first thing out of place stops the parse with a reason for the log.
+// The length of quoted(text), without writing it where nothing needs an escape.
+std::size_t quotedBytes(const std::string& text) {
+    for (unsigned char ch : text)
+        if (ch < 0x20 || ch == '"' || ch == '\\') return quoted(text).size();
+    return text.size() + 2;
+}
+
+// The bytes one entry takes in the document, without the separator before it.
+std::size_t entryBytes(const std::string& key, const PrefStore::Value& value) {
+    constexpr std::size_t kStringWords = 12;  // {"string": ...}
+    const std::string* text = std::get_if<std::string>(&value);
+    return quotedBytes(key) + 2 + (text ? kStringWords + quotedBytes(*text) : formatValue(value).size());
+}
+
+// The size of the document of `count` entries whose entryBytes add up to `bytes`, exactly as
+// makeDocument writes it: each entry on a line of its own after ",\n    " (the first without
+// the comma), and the list closed on a line of its own.
+std::size_t documentBytes(std::size_t count, std::size_t bytes) {
+    static const std::size_t kEmpty = PrefStore::makeDocument({}).size();
+    return count == 0 ? kEmpty : kEmpty + 2 + bytes + count * 6;
+}
+
+std::size_t documentBytes(const std::map<std::string, PrefStore::Value>& entries) {
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : entries) bytes += entryBytes(key, value);
+    return documentBytes(entries.size(), bytes);
+}
+
+std::string tooLarge() {
+    return "the document is larger than " + byteSizeText(PrefStore::kMaxDocumentBytes);
+}
+
+// Reads a document straight into entries, event by event: no JSON tree of a big store is built.
+// An entry that is wrong in itself (a value of the wrong kind or out of range, an unknown type,
+// a key written twice) is left out and the reading goes on; anything else out of place stops
+// it, keeping the entries read before. The first reason is kept for the log.
 class DocumentReader final : public json::json_sax_t {
 public:
+    enum class Result {
+        Whole,    // every entry read
+        Damaged,  // what the entries hold is this store's, but some could not be read
+        Lost      // not this store's document at all, or too damaged to tell
+    };
+
     DocumentReader(std::map<std::string, PrefStore::Value>& entries, std::string& error)
         : entries_(entries), error_(error) {}
 
     // Called with sax_parse's result.
-    bool finish(bool parsed) {
-        if (!parsed) {
-            if (error_.empty()) error_ = "not valid JSON";
-            if (syntaxPosition_ > 0) error_ += " at byte " + std::to_string(syntaxPosition_);
-            if (!syntaxDetail_.empty()) error_ += ": " + syntaxDetail_;
-            return false;
+    Result finish(bool parsed) {
+        if (!parsed && !stopped_) {
+            // The parser stopped on its own: a syntax error.
+            stopped_ = true;
+            stopReason_ = "not valid JSON";
+            if (syntaxPosition_ > 0) stopReason_ += " at byte " + std::to_string(syntaxPosition_);
+            if (!syntaxDetail_.empty()) stopReason_ += ": " + syntaxDetail_;
         }
-        if (!sawFormat_) return fail("no format name");
-        if (!sawVersion_) return fail("no version number");
-        if (!sawEntries_) return fail("no entries");
-        return true;
+        if (!stopped_) {
+            if (!sawFormat_)
+                stop("no format name");
+            else if (!sawVersion_)
+                stop("no version number");
+            else if (!sawEntries_)
+                stop("no entries");
+        }
+        for (const std::string& key : duplicates_) entries_.erase(key);
+        if (stopped_) {
+            error_ = stopReason_;
+            if (badEntries_ > 0) error_ += " (and " + std::to_string(badEntries_) + " entries before it)";
+            // Entries are only this store's when its format and version came before the damage.
+            return sawFormat_ && sawVersion_ && !frameWrong_ ? Result::Damaged : Result::Lost;
+        }
+        if (badEntries_ == 0) return Result::Whole;
+        error_ = firstProblem_;
+        if (badEntries_ > 1) error_ += " (and " + std::to_string(badEntries_ - 1) + " more entries)";
+        return Result::Damaged;
     }
 
     bool null() override { return scalar(Kind::Null); }
@@ -132,12 +189,22 @@ public:
         return scalar(Kind::String);
     }
     bool binary(binary_t&) override { return scalar(Kind::Binary); }
-    bool start_array(std::size_t) override { return scalar(Kind::Array); }
-    // Never reached: every array is refused where it starts.
-    bool end_array() override { return fail("unexpected end of array"); }
+
+    bool start_array(std::size_t) override {
+        if (at_ == At::Skip) return nested();
+        if (at_ == At::EntryStart) return skipValue(entryName() + " is not an object", At::EntryKey, true);
+        if (at_ == At::EntryValue) return skipValue(typeName() + " value is a list", At::EntryType, true);
+        return scalar(Kind::Array);
+    }
+    bool end_array() override {
+        if (at_ == At::Skip) return unnested();
+        return stop("unexpected end of array");  // never reached: other arrays stop where they start
+    }
 
     bool start_object(std::size_t) override {
         switch (at_) {
+            case At::Skip:
+                return nested();
             case At::Start:
                 at_ = At::Root;
                 return true;
@@ -148,6 +215,8 @@ public:
                 at_ = At::EntryType;
                 hasValue_ = false;
                 return true;
+            case At::EntryValue:
+                return skipValue(typeName() + " value is an object", At::EntryType, true);
             default:
                 return scalar(Kind::Object);
         }
@@ -155,6 +224,8 @@ public:
 
     bool key(string_t& name) override {
         switch (at_) {
+            case At::Skip:
+                return true;
             case At::Root:
                 if (name == "format" && !sawFormat_)
                     at_ = At::Format;
@@ -163,16 +234,18 @@ public:
                 else if (name == "entries" && !sawEntries_)
                     at_ = At::Entries;
                 else if (name == "format" || name == "version" || name == "entries")
-                    return fail("duplicate member " + quotedForLog(name));
+                    return stop("duplicate member " + quotedForLog(name));
                 else
-                    return fail("unexpected member " + quotedForLog(name));
+                    return stop("unexpected member " + quotedForLog(name));
                 return true;
             case At::EntryKey:
                 key_ = std::move(name);
+                entryBad_ = false;
                 at_ = At::EntryStart;
                 return true;
             case At::EntryType:
-                if (hasValue_) return fail(entryName() + " must hold exactly one typed value");
+                if (hasValue_)
+                    return skipValue(entryName() + " must hold exactly one typed value", At::EntryType);
                 if (name == "int")
                     type_ = Type::Int;
                 else if (name == "float")
@@ -180,16 +253,18 @@ public:
                 else if (name == "string")
                     type_ = Type::String;
                 else
-                    return fail(entryName() + " has unknown type " + quotedForLog(name));
+                    return skipValue(entryName() + " has unknown type " + quotedForLog(name), At::EntryType);
                 at_ = At::EntryValue;
                 return true;
             default:
-                return fail("unexpected key");
+                return stop("unexpected key");
         }
     }
 
     bool end_object() override {
         switch (at_) {
+            case At::Skip:
+                return unnested();
             case At::Root:
                 at_ = At::Done;
                 return true;
@@ -198,13 +273,16 @@ public:
                 at_ = At::Root;
                 return true;
             case At::EntryType:
-                if (!hasValue_) return fail(entryName() + " must hold exactly one typed value");
-                // The writer never repeats a key; a repeated one would silently drop a value.
-                if (!entries_.emplace(key_, std::move(value_)).second) return fail("duplicate " + entryName());
                 at_ = At::EntryKey;
+                if (!hasValue_ && !entryBad_) bad(entryName() + " must hold exactly one typed value");
+                if (entryBad_) return true;
+                // The writer never repeats a key; which of two values is the right one cannot be
+                // told, so neither is kept.
+                if (!entries_.emplace(key_, std::move(value_)).second && duplicates_.insert(key_).second)
+                    bad("duplicate " + entryName());
                 return true;
             default:
-                return fail("unexpected end of object");
+                return stop("unexpected end of object");
         }
     }
 
@@ -238,6 +316,7 @@ private:
         EntryStart,
         EntryType,
         EntryValue,
+        Skip,  // inside a value of an entry that is left out
         Done
     };
     enum class Kind { Null, Bool, Integer, Unsigned, Float, String, Binary, Array, Object };
@@ -264,21 +343,62 @@ private:
         }
     }
 
-    bool fail(const std::string& reason) {
-        if (error_.empty()) error_ = reason;
+    // Stops the reading.
+    bool stop(const std::string& reason) {
+        if (!stopped_) stopReason_ = reason;
+        stopped_ = true;
         return false;
+    }
+    // The document is not this store's, whatever it holds.
+    bool wrongFrame(const std::string& reason) {
+        frameWrong_ = true;
+        return stop(reason);
+    }
+
+    // The entry being read is left out; the reading goes on.
+    void bad(const std::string& reason) {
+        if (entryBad_) return;
+        entryBad_ = true;
+        if (badEntries_++ == 0) firstProblem_ = reason;
+    }
+    // Leaves out the entry and passes over a value: the one that follows, or the list or object
+    // that has just `started`.
+    bool skipValue(const std::string& reason, At resume, bool started = false) {
+        bad(reason);
+        resume_ = resume;
+        skipDepth_ = started ? 1 : 0;
+        at_ = At::Skip;
+        return true;
+    }
+    // A list or object opened inside a value passed over; the value ends when it closes.
+    bool nested() {
+        ++skipDepth_;
+        return true;
+    }
+    bool unnested() {
+        if (--skipDepth_ == 0) at_ = resume_;
+        return true;
     }
 
     std::string entryName() const { return "entry " + quotedForLog(key_); }
+    std::string typeName() const {
+        const char* names[] = {"int", "float", "string"};
+        return entryName() + ": " + names[static_cast<int>(type_)];
+    }
 
     // Every value that is not the start of an expected object comes through here.
     bool scalar(Kind kind) {
         switch (at_) {
+            case At::Skip:
+                if (skipDepth_ == 0) at_ = resume_;
+                return true;
             case At::Start:
-                return fail(std::string("the document is a JSON ") + kindName(kind) + ", not an object");
+                return wrongFrame(std::string("the document is a JSON ") + kindName(kind) +
+                                  ", not an object");
             case At::Format:
-                if (kind != Kind::String) return fail("no format name");
-                if (*string_ != PrefStore::kFormat) return fail("unknown format " + quotedForLog(*string_));
+                if (kind != Kind::String) return wrongFrame("no format name");
+                if (*string_ != PrefStore::kFormat)
+                    return wrongFrame("unknown format " + quotedForLog(*string_));
                 sawFormat_ = true;
                 at_ = At::Root;
                 return true;
@@ -288,24 +408,33 @@ private:
                     at_ = At::Root;
                     return true;
                 }
-                if (kind == Kind::Integer) return fail("unsupported version " + std::to_string(integer_));
-                if (kind == Kind::Unsigned) return fail("unsupported version " + std::to_string(unsigned_));
-                return fail("no version number");
+                if (kind == Kind::Integer)
+                    return wrongFrame("unsupported version " + std::to_string(integer_));
+                if (kind == Kind::Unsigned)
+                    return wrongFrame("unsupported version " + std::to_string(unsigned_));
+                return wrongFrame("no version number");
             case At::Entries:
-                return fail("entries is not an object");
+                return stop("entries is not an object");
             case At::EntryStart:
-                return fail(entryName() + " is not an object");
-            case At::EntryValue:
-                if (!entryValue(kind)) return false;
-                hasValue_ = true;
+                bad(entryName() + " is not an object");
+                at_ = At::EntryKey;
+                return true;
+            case At::EntryValue: {
+                std::string why;
+                if (entryValue(kind, why))
+                    hasValue_ = true;
+                else
+                    bad(why);
                 at_ = At::EntryType;
                 return true;
+            }
             default:
-                return fail("unexpected value");
+                return stop("unexpected value");
         }
     }
 
-    bool entryValue(Kind kind) {
+    // The value of the entry being read, or false with why it cannot be one.
+    bool entryValue(Kind kind, std::string& why) {
         switch (type_) {
             case Type::Int: {
                 int64_t value = 0;
@@ -315,12 +444,15 @@ private:
                     value = static_cast<int64_t>(unsigned_);
                 else if (kind == Kind::Unsigned)
                     value = INT64_MAX;
-                else
-                    return fail(entryName() + ": int value is not an integer");
+                else {
+                    why = entryName() + ": int value is not an integer";
+                    return false;
+                }
                 if (value < INT32_MIN || value > INT32_MAX) {
                     const std::string text =
                         kind == Kind::Unsigned ? std::to_string(unsigned_) : std::to_string(value);
-                    return fail(entryName() + ": int " + text + " is outside the 32-bit range");
+                    why = entryName() + ": int " + text + " is outside the 32-bit range";
+                    return false;
                 }
                 value_ = static_cast<int32_t>(value);
                 return true;
@@ -339,18 +471,25 @@ private:
                     number = HUGE_VAL;
                 else if (kind == Kind::String && *string_ == kMinusInfinity)
                     number = -HUGE_VAL;
-                else
-                    return fail(entryName() + ": float value is not a number");
+                else {
+                    why = entryName() + ": float value is not a number";
+                    return false;
+                }
                 float value = 0.0f;
-                if (kind == Kind::String)
+                if (kind == Kind::String) {
                     value = static_cast<float>(number);  // NaN and infinities convert exactly
-                else if (!toFloat(number, value))
-                    return fail(entryName() + ": float value is outside the float range");
+                } else if (!toFloat(number, value)) {
+                    why = entryName() + ": float value is outside the float range";
+                    return false;
+                }
                 value_ = value;
                 return true;
             }
             case Type::String:
-                if (kind != Kind::String) return fail(entryName() + ": string value is not a string");
+                if (kind != Kind::String) {
+                    why = entryName() + ": string value is not a string";
+                    return false;
+                }
                 value_ = std::move(*string_);
                 return true;
         }
@@ -363,13 +502,23 @@ private:
     bool sawFormat_ = false;
     bool sawVersion_ = false;
     bool sawEntries_ = false;
+    bool stopped_ = false;
+    bool frameWrong_ = false;
+    std::string stopReason_;
     std::size_t syntaxPosition_ = 0;
     std::string syntaxDetail_;
+    std::size_t badEntries_ = 0;
+    std::string firstProblem_;
+    std::set<std::string> duplicates_;
     // The entry being read.
     std::string key_;
     Type type_ = Type::Int;
     bool hasValue_ = false;
+    bool entryBad_ = false;
     PrefStore::Value value_;
+    // A value being passed over.
+    At resume_ = At::EntryKey;
+    std::size_t skipDepth_ = 0;
     // The scalar of the current event.
     int64_t integer_ = 0;
     uint64_t unsigned_ = 0;
@@ -437,15 +586,31 @@ void PrefStore::load() {
     const bool readable = backend_->read(doc, error);
     if (readable && doc.empty()) return;  // no store yet
     std::map<std::string, Value> loaded;
-    if (readable && parseDocument(doc, loaded, error)) {
+    if (readable && readDocument(doc, loaded, error)) {
         entries_ = std::move(loaded);
+        countBytes();
         return;
     }
     if (error.empty()) error = "unreadable";
+    damage_ = error;
+    // The damaged document is kept whole where it can be looked at; what could be read of it
+    // is the game's.
     const std::string where = backend_->setAside(error);
     const std::string moved = where.empty() ? "it could not be set aside" : "set aside as " + where;
+    entries_ = std::move(loaded);
+    countBytes();
+    if (entries_.empty()) {
+        log("preference store " + backend_->describe() + " is damaged (" + error + "); " + moved +
+            "; starting with a fresh store");
+        return;
+    }
     log("preference store " + backend_->describe() + " is damaged (" + error + "); " + moved +
-        "; starting with a fresh store");
+        "; keeping the " + std::to_string(entries_.size()) + " entries that could be read");
+    // Written at once: there is no store file now, and the next start must find these. Where
+    // the damaged file could not be moved, it is not written over before something changes.
+    if (where.empty()) return;
+    markDirty();
+    flush();
 }
 
 int PrefStore::getInt(const std::string& key, int fallback) const {
@@ -459,7 +624,9 @@ float PrefStore::getFloat(const std::string& key, float fallback) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return fallback;
     const float* value = std::get_if<float>(&it->second);
-    return value ? *value : fallback;
+    // A NaN compares false with everything: a best time of NaN would never be beaten, and an
+    // infinity would reach the clock texts. Kept in the store, but read as absent.
+    return value && std::isfinite(*value) ? *value : fallback;
 }
 
 std::string PrefStore::getString(const std::string& key, const std::string& fallback) const {
@@ -498,24 +665,44 @@ bool PrefStore::set(const std::string& key, Value value) {
         return false;
     }
     auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        if (sameValue(it->second, value)) return true;
-        it->second = std::move(value);
-    } else {
-        entries_.emplace(key, std::move(value));
+    if (it != entries_.end() && sameValue(it->second, value)) return true;
+    // The document must stay one the store reads again; a store that grew past the bound
+    // would be set aside at the next start.
+    const std::size_t before = it != entries_.end() ? entryBytes(key, it->second) : 0;
+    const std::size_t bytes = entryBytes_ - before + entryBytes(key, value);
+    const std::size_t count = entries_.size() + (it == entries_.end() ? 1 : 0);
+    if (documentBytes(count, bytes) > kMaxDocumentBytes) {
+        log("preference store: the value for key " + quotedForLog(key) +
+            " would make the store larger than " + byteSizeText(kMaxDocumentBytes) + "; not written");
+        return false;
     }
+    if (it != entries_.end())
+        it->second = std::move(value);
+    else
+        entries_.emplace(key, std::move(value));
+    entryBytes_ = bytes;
     markDirty();
     return true;
 }
 
 void PrefStore::deleteKey(const std::string& key) {
-    if (entries_.erase(key) != 0) markDirty();
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entryBytes_ -= entryBytes(it->first, it->second);
+    entries_.erase(it);
+    markDirty();
 }
 
 void PrefStore::deleteAll() {
     if (entries_.empty()) return;
     entries_.clear();
+    entryBytes_ = 0;
     markDirty();
+}
+
+void PrefStore::countBytes() {
+    entryBytes_ = 0;
+    for (const auto& [key, value] : entries_) entryBytes_ += entryBytes(key, value);
 }
 
 void PrefStore::markDirty() {
@@ -583,6 +770,7 @@ bool PrefStore::loadDocument(const std::string& doc, std::string& error) {
     }
     if (same) return true;
     entries_ = std::move(loaded);
+    countBytes();
     markDirty();
     return true;
 }
@@ -605,13 +793,30 @@ std::string PrefStore::makeDocument(const std::map<std::string, Value>& entries)
 
 bool PrefStore::parseDocument(const std::string& doc, std::map<std::string, Value>& entries,
                               std::string& error) {
-    entries.clear();
-    error.clear();
-    DocumentReader reader(entries, error);
-    const bool parsed = json::sax_parse(doc, &reader);
-    if (reader.finish(parsed)) return true;
+    if (readDocument(doc, entries, error)) return true;
     entries.clear();
     return false;
+}
+
+bool PrefStore::readDocument(const std::string& doc, std::map<std::string, Value>& entries,
+                             std::string& error) {
+    entries.clear();
+    error.clear();
+    // Checked before the parse: the parse of a huge document would take the memory itself.
+    if (doc.size() > kMaxDocumentBytes) {
+        error = tooLarge();
+        return false;
+    }
+    DocumentReader reader(entries, error);
+    const DocumentReader::Result result = reader.finish(json::sax_parse(doc, &reader));
+    if (result == DocumentReader::Result::Lost) entries.clear();
+    // Entries written more tightly than this store writes them could come back larger.
+    if (documentBytes(entries) > kMaxDocumentBytes) {
+        error = tooLarge() + " as this store writes it";
+        entries.clear();
+        return false;
+    }
+    return result == DocumentReader::Result::Whole;
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 // The durable preference store: the player's progress and settings as a map from string keys to
 // 32-bit ints, floats and strings, kept on disk as one versioned JSON document through a backend.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@ public:
     virtual std::string setAside(const std::string& reason) = 0;
     // Where the store lives, for log lines (e.g. the file path).
     virtual std::string describe() const = 0;
+    // True when every write is refused because another process owns the store.
+    virtual bool readOnly() const { return false; }
 };
 
 // A backend that keeps the document in memory, for tests and the scenario runner. Its state is
@@ -70,18 +73,23 @@ public:
     static constexpr double kWriteBehind = 0.25;
     // After a failed write the next attempt waits this long, so a full disk is not hammered.
     static constexpr double kRetryDelay = 0.5;
+    // The largest document the store reads or writes: far above any real save, and low
+    // enough that a huge or endless file cannot take the memory.
+    static constexpr std::size_t kMaxDocumentBytes = 8u * 1024 * 1024;
     static constexpr const char* kFormat = "truckgame-preferences";
     static constexpr int kVersion = 1;
 
-    // Loads at once. A damaged or unreadable document is set aside by the backend, logged, and
-    // the store starts empty.
+    // Loads at once. A damaged or unreadable document is set aside whole by the backend and
+    // logged; the store starts with every entry of it that could be read (written back at
+    // once), or empty when none could.
     explicit PrefStore(std::unique_ptr<StoreBackend> backend);
     // Flushes unsaved changes.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    // Absent keys, and keys written with another type, read as 0 / 0.0f / "" or the fallback.
+    // Absent keys, and keys written with another type, read as 0 / 0.0f / "" or the fallback;
+    // so do floats that are NaN or infinite (they stay stored, as entries() shows).
     int getInt(const std::string& key) const { return getInt(key, 0); }
     float getFloat(const std::string& key) const { return getFloat(key, 0.0f); }
     std::string getString(const std::string& key) const { return getString(key, std::string()); }
@@ -94,7 +102,8 @@ public:
     // Writing a key replaces any value of another type. Writing the value a key already holds
     // changes nothing and schedules no write. A key or text that is not valid UTF-8 is refused
     // with a log line (false): the document could only hold it changed, and two keys could
-    // then become one.
+    // then become one. So is a value that would make the document larger than
+    // kMaxDocumentBytes, which the store would not read again.
     bool setInt(const std::string& key, int32_t value) { return set(key, Value(value)); }
     bool setFloat(const std::string& key, float value) { return set(key, Value(value)); }
     bool setString(const std::string& key, std::string value) { return set(key, Value(std::move(value))); }
@@ -125,19 +134,30 @@ public:
     bool loadDocument(const std::string& doc, std::string& error);
     const std::map<std::string, Value>& entries() const { return entries_; }
     StoreBackend& backend() { return *backend_; }
+    // Why the stored document was damaged when it was loaded ("" when it was whole or absent).
+    const std::string& damage() const { return damage_; }
 
     // The document format on its own, shared with tools that read stores.
     static std::string makeDocument(const std::map<std::string, Value>& entries);
+    // Refuses a document larger than kMaxDocumentBytes, also one whose entries would come out
+    // larger than that as this store writes them.
     static bool parseDocument(const std::string& doc, std::map<std::string, Value>& entries,
                               std::string& error);
+    // As parseDocument, but a damaged document leaves in `entries` every entry that is whole
+    // and valid (an entry wrong in itself is left out; damage that stops the reading keeps
+    // those before it), as long as its format and version were read; none otherwise.
+    static bool readDocument(const std::string& doc, std::map<std::string, Value>& entries,
+                             std::string& error);
 
 private:
     bool set(const std::string& key, Value value);
     void markDirty();
     void load();
+    void countBytes();
 
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, Value> entries_;
+    std::size_t entryBytes_ = 0;  // what the entries take in the document, separators left out
     bool dirty_ = false;
     bool dirtyStamped_ = false;  // dirtySince_ is known (a tick had been seen when it changed)
     double dirtySince_ = 0.0;
@@ -146,6 +166,7 @@ private:
     double retryAt_ = 0.0;  // no write-behind attempt before this time after a failure
     int failedFlushes_ = 0;
     std::string lastFailure_;
+    std::string damage_;
     std::set<std::string> loggedFailures_;  // causes logged since the last good write
 };
 

@@ -112,6 +112,11 @@ public:
     float cameraAspect = 16.0f / 9.0f;
     // The share of the output's resolution the scene is drawn at (the resolution entry).
     float resolutionScale = 1;
+    // The screen the game is shown on, as the platform last told it: its size in CSS (logical)
+    // pixels and how many device pixels make one of those. 0 x 0 until a platform tells.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    float pixelRatio = 1;
 
 private:
     std::vector<std::string> qualityNames_;

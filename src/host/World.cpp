@@ -257,6 +257,8 @@ void World::componentGone(Component& c) {
     }
     if (c.awoken_) c.onDestroy();
     sequences_.stopOwner(&c);
+    // A hold on play never outlives its component (a level's cover left behind by a reload).
+    time_.releasePlay(&c);
     for (auto& s : c.subscriptions_) s.cancel();
     c.subscriptions_.clear();
     holes_ = true;
@@ -428,7 +430,8 @@ void World::frame(float frameTime, float realTime) {
     time_.frameCount_++;
     time_.unscaledDelta_ = realTime;
     time_.realtime_ += realTime;
-    time_.deltaTime_ = frameTime * time_.timeScale_;
+    // Held play stands still as at time scale 0, and leaves the scale to whoever set it.
+    time_.deltaTime_ = time_.playHeld() ? 0.0f : frameTime * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);

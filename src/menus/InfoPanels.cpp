@@ -39,10 +39,17 @@ host::Sequence TaggedSwitch::findLater() {
 }
 
 void TaggedSwitch::ac() {
+    lookUpNow();
     show(respawns, true);
 }
 void TaggedSwitch::kapat() {
+    lookUpNow();
     show(respawns, false);
+}
+void TaggedSwitch::lookUpNow() {
+    // The delayed lookup counts game time, which stands still under a level's start cover:
+    // a press before it has looked finds the object then.
+    if (!respawns) respawns = world().findWithTag(tag_);
 }
 void TaggedSwitch::guncelle() {
     startSequence(findLater(), "guncelle");

@@ -37,7 +37,7 @@ private:
 };
 
 // Shows and hides `respawns`; when the scene leaves it unset, the first shown object with the
-// tag is taken one second after creation (and after every `guncelle()`).
+// tag is taken one second after creation (and after every `guncelle()`), or at a press before.
 class TaggedSwitch : public host::Component {
 public:
     host::Object* respawns = nullptr;
@@ -52,6 +52,7 @@ protected:
 
 private:
     host::Sequence findLater();
+    void lookUpNow();
     const char* tag_;
 };
 

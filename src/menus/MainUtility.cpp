@@ -1,6 +1,7 @@
 #include "menus/MainUtility.h"
 
 #include "host/Input.h"
+#include "host/Math.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
@@ -31,9 +32,11 @@ void MainUtility::update() {
     if (!input) return;
     // Escape is the device's back button.
     if (input->getKeyDown(host::KeyCode::Escape)) toggle(exitMenu);
-    if (input->getKeyDown(host::KeyCode::E)) {
+    // A developer's shortcut to mission money, not a player's.
+    if (input->getKeyDown(host::KeyCode::E) && world().services().config.developerKeys()) {
         host::PrefStore& prefs = world().services().prefs();
-        prefs.setInt(host::keys::kCoins, prefs.getInt(host::keys::kCoins) + kDeveloperCoins);
+        prefs.setInt(host::keys::kCoins,
+                     host::addSaturated(prefs.getInt(host::keys::kCoins), kDeveloperCoins));
     }
 }
 

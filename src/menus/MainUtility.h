@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's utility component: fixes the display set-up when the menu opens, seeds
-// the saved game on the first run, toggles the quit panel with the back key, and carries
+// the saved game on the first run, toggles the quit panel with the back key (and, with the
+// developer keys switched on in the settings, adds mission money at the E key), and carries
 // the menu's generic button actions (show, hide, toggle, switch scene, quit, quality presets,
 // web addresses).
 #include <string>

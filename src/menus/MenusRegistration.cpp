@@ -149,6 +149,7 @@ void registerLevelMenus(host::Registry& registry) {
         .field("LoadingText", &PauseMen::LoadingText)
         .field("garageName", &PauseMen::garageName)
         .field("fadeTime", &PauseMen::fadeTime)
+        .field("stopPlay", &PauseMen::stopPlay)
         .property<bool>(
             "started", [](const PauseMen& p) { return p.started(); }, [](PauseMen&, const bool&) {})
         .op("Pause", &PauseMen::Pause)
@@ -232,7 +233,9 @@ void registerVehicleStand(host::Registry& registry) {
         .op("BuyCar", &VehicleSelect::BuyCar)
         .op("buyFromShop", &VehicleSelect::buyFromShop)
         .op("OpenCustomizeMenu", &VehicleSelect::OpenCustomizeMenu)
-        .op("GoToCustomize", &VehicleSelect::GoToCustomize);
+        .op("GoToCustomize", &VehicleSelect::GoToCustomize)
+        .op("SelectCarShow", &VehicleSelect::SelectCarShow)
+        .op("SelectCarHide", &VehicleSelect::SelectCarHide);
 
     registry.add<UpgradeSystem>()
         .field("tEngine", &UpgradeSystem::tEngine)

@@ -1,7 +1,10 @@
 #pragma once
 // The pause menu of a level: a fade-in cover at the start, pause (time stands still) once
-// the fade is over, resume, retry and back to the garage. The back key pauses.
+// the fade is over, resume, retry and back to the garage. The back key pauses. Play is held
+// (the level's clocks and the vehicle stand still) while the cover is up and while one of
+// the panels that stop play is open.
 #include <string>
+#include <vector>
 
 #include "host/Component.h"
 
@@ -19,10 +22,13 @@ public:
     host::Object* startFade = nullptr;        // fade-in cover shown at level start
     host::Label* LoadingText = nullptr;
     std::string garageName = "Garage";
-    float fadeTime = 3;
+    float fadeTime = 3;  // seconds the cover stays up once nothing else holds play
+    // Panels that stop play while shown (stats, settings, tips).
+    std::vector<host::Object*> stopPlay;
 
     void awake() override;
     void update() override;
+    void onDisable() override;
 
     void Pause();
     void Resume();

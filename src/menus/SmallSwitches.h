@@ -8,7 +8,8 @@ namespace game {
 class sil : public host::Component {
     HOST_COMPONENT(sil)
 public:
-    // Forgets every saved key and opens the garage; the next main-menu start seeds again.
+    // Forgets every saved key and opens the garage, which starts a fresh game: the store is
+    // seeded there just as on a first start of the entry menu.
     void sils();
 };
 

@@ -66,18 +66,22 @@ host::Sequence Submit::begin() {
     host::FileService& files = world().services().files();
     files.createFolder(avatarPath);
     const std::vector<std::string> found = files.listFiles(avatarPath);
-    if (found.empty()) co_return;
-    const std::string address = std::string(host::FileService::kScheme) + found.front();
-    std::shared_ptr<host::PictureLoad> picture = files.loadPicture(address);
-    const host::PictureLoad* loading = picture.get();
-    co_await host::wait::until([loading] { return loading->isDone(); });
-    // A file that is not a picture leaves the built-in avatars (the service logged why).
-    if (picture->failed()) co_return;
-    for (host::Image* image : avatarImage)
-        if (image) {
-            image->type = host::Image::Type::Simple;
-            image->setSprite(picture->spriteName());
-        }
+    // The first file that loads: one with an odd name (refused) or one that is not a picture
+    // must not hide a good picture later in the folder. Each failure was logged by the service;
+    // when none loads, the built-in avatars stay.
+    for (std::size_t k = 0; k < found.size() && k < kMaxPictureTries; ++k) {
+        std::shared_ptr<host::PictureLoad> picture =
+            files.loadPicture(std::string(host::FileService::kScheme) + found[k]);
+        const host::PictureLoad* loading = picture.get();
+        co_await host::wait::until([loading] { return loading->isDone(); });
+        if (picture->failed()) continue;
+        for (host::Image* image : avatarImage)
+            if (image) {
+                image->type = host::Image::Type::Simple;
+                image->setSprite(picture->spriteName());
+            }
+        co_return;
+    }
 }
 
 void Submit::SelectAvatar(int id) {

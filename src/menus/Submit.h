@@ -2,6 +2,7 @@
 // The player-profile form of a fresh install: name, age, preferred vehicle and avatar,
 // filled from the saved game, with the player's own picture from the avatar folder. Skipped
 // (straight to the garage) once it has been submitted or left by any of its scene buttons.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Submit : public host::Component {
     HOST_COMPONENT(Submit)
 public:
     static constexpr const char* kFillMessage = "Please fill informations or skip";
+    // Files of the avatar folder tried, in name order, for the first that loads as a picture;
+    // a folder of thousands of other files is not read through.
+    static constexpr std::size_t kMaxPictureTries = 64;
 
     host::Object* Loading = nullptr;
     std::vector<host::Image*> avatarImage;  // the images that show the avatar

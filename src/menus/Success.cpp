@@ -1,5 +1,6 @@
 #include "menus/Success.h"
 
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -34,8 +35,8 @@ void Success::next(const std::string& key) {
     loadingText();
     host::PrefStore& prefs = world().services().prefs();
     // No check against the number of levels: the map's level activation shows its last level
-    // for an index past the end.
-    prefs.setInt(key, prefs.getInt(key) + 1);
+    // for an index past the end. The highest index there can be stays where it is.
+    prefs.setInt(key, host::addSaturated(prefs.getInt(key), 1));
     reloadScene(world());
 }
 

@@ -13,15 +13,25 @@
 
 namespace game {
 
+namespace {
+constexpr int kOwned = 3;
+}
+
 void VehicleLoader::awake() {
     if (world().findWithTag("Player")) return;
-    int n = world().services().prefs().getInt(host::keys::kTruckID);
+    host::PrefStore& prefs = world().services().prefs();
+    int n = prefs.getInt(host::keys::kTruckID);
     if (n < 0 || static_cast<std::size_t>(n) >= Vehicle.size() || !Vehicle[static_cast<std::size_t>(n)]) {
         // A level without a vehicle cannot be played: the first one drives instead.
         host::log(describe() + ": no vehicle " + std::to_string(n) + ", placing vehicle 0");
         n = 0;
-        if (Vehicle.empty() || !Vehicle[0]) return;
+    } else if (n != 0 && prefs.getInt(host::keys::truck(n)) != kOwned) {
+        // Browsing the garage stores the number of a vehicle on sale too; one not bought is
+        // never driven, whatever way led here. Vehicle 0 is every player's own.
+        host::log(describe() + ": vehicle " + std::to_string(n) + " is not owned, placing vehicle 0");
+        n = 0;
     }
+    if (static_cast<std::size_t>(n) >= Vehicle.size() || !Vehicle[static_cast<std::size_t>(n)]) return;
     std::string error;
     std::unique_ptr<host::Object> copy = world().cloneDetached(*Vehicle[static_cast<std::size_t>(n)], &error);
     if (!copy) {

@@ -13,6 +13,7 @@
 #include "host/scene/SceneManager.h"
 #include "host/ui/Label.h"
 #include "host/vehicle/VehicleController.h"
+#include "missions/FirstRun.h"
 
 namespace game {
 
@@ -28,10 +29,11 @@ bool VehicleSelect::owned(int vehicle) const {
 void VehicleSelect::awake() {
     tMoney = world().findFirst<T_Money>();
     host::PrefStore& prefs = world().services().prefs();
-    if (prefs.getInt(host::keys::kFirstRun) != kOwned) {
-        prefs.setInt(host::keys::truck(0), kOwned);
-        prefs.setInt(host::keys::kFirstRun, kOwned);
-    }
+    // The garage can open on a store that was never seeded (the delete-data actions open it
+    // straight away, a build may start here): it starts the same fresh game as the entry menu,
+    // since marking the first run done without the seeding would leave the levels, the reward
+    // total and every vehicle's first parts absent for good.
+    seedFirstRun(prefs);
     ID = prefs.getInt(host::keys::kTruckID);
     // A stored number past the stand's vehicles (a store from a build with more of them)
     // shows the nearest one instead of nothing.
@@ -153,6 +155,18 @@ void VehicleSelect::OpenCustomizeMenu() {
 
 void VehicleSelect::GoToCustomize(host::Object* target) {
     if (owned(ID) && target) target->setActive(false);
+}
+
+void VehicleSelect::SelectCarShow(host::Object* target) {
+    if (!owned(ID)) return;
+    world().services().prefs().setInt(host::keys::kTruckID, ID);
+    if (target) target->setActive(true);
+}
+
+void VehicleSelect::SelectCarHide(host::Object* target) {
+    if (!owned(ID)) return;
+    world().services().prefs().setInt(host::keys::kTruckID, ID);
+    if (target) target->setActive(false);
 }
 
 }  // namespace game

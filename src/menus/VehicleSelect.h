@@ -46,6 +46,11 @@ public:
     void buyFromShop();
     void OpenCustomizeMenu();
     void GoToCustomize(host::Object* target);
+    // The garage's other ways into a map (its city 1 button, its city choice): with the
+    // vehicle on show owned, choose it and show or hide `target`, so a button bound to these
+    // leaves the garage only as the CITY buttons do; with it locked, nothing.
+    void SelectCarShow(host::Object* target);
+    void SelectCarHide(host::Object* target);
 
     bool owned(int vehicle) const;
 

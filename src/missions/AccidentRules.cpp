@@ -1,5 +1,6 @@
 #include "missions/AccidentRules.h"
 
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefStore.h"
 #include "host/World.h"
@@ -17,7 +18,8 @@ bool levelRunning(const ParkingManager* manager) {
 }
 
 void addOne(host::PrefStore& prefs, const char* key) {
-    prefs.setInt(key, prefs.getInt(key) + 1);
+    // An all-time total holds at the top of the int range instead of wrapping round.
+    prefs.setInt(key, host::addSaturated(prefs.getInt(key), 1));
 }
 
 }  // namespace game

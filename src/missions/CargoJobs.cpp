@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/Log.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -37,7 +38,7 @@ void kargosistem::update() {
 
 void kargosistem::deliver(host::Collider& piece) {
     host::PrefStore& prefs = world().services().prefs();
-    ++sayi;
+    sayi = host::addSaturated(sayi, 1);
     prefs.setInt(host::keys::kSayi, sayi);
     prefs.flush();
     host::log("Kargo Bırakıldı" + std::to_string(sayi));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -52,7 +53,7 @@ void CollisionItem::onCollisionEnter(const host::Collision& collision) {
     ParkingManager* manager = triggerManager;
     if (!levelRunning(manager)) return;
 
-    manager->CollisionCount += 1;
+    manager->CollisionCount = host::addSaturated(manager->CollisionCount, 1);
     host::PrefStore& prefs = world().services().prefs();
     addOne(prefs, host::keys::kTotalCollisions);
     if (manager->AlarmSound) manager->AlarmSound->Play();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/FuelStation.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
@@ -57,13 +58,13 @@ void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
     ParkingManager* manager = triggerManager;
     if (!levelRunning(manager)) return;
 
-    manager->CollisionCount += 1;
+    manager->CollisionCount = host::addSaturated(manager->CollisionCount, 1);
     // The station is taken now: the manager may be gone by the time the notice closes.
     FuelStation* station = manager->yakit;
     startSequence(closeNotice(station), "kazakapat");
     host::PrefStore& prefs = world().services().prefs();
     addOne(prefs, host::keys::kTotalCollisions);
-    if (station) station->ceza();
+    manager->fine(FuelStation::kPenalty);
     setShown(manager->kazabilgi, true);
     if (station) station->UpdateDisplay();
     if (manager->AlarmSound) manager->AlarmSound->Play();
@@ -71,7 +72,8 @@ void CollisionItemCar::onCollisionEnter(const host::Collision& collision) {
     if (auto* alarm = object().get<host::AudioSource>()) alarm->Play();
     CanCollid = true;
     startPause(kPauseSeconds);
-    if (manager->CollistionCountText) manager->CollistionCountText->text = std::to_string(manager->CollisionCount);
+    if (manager->CollistionCountText)
+        manager->CollistionCountText->text = std::to_string(manager->CollisionCount);
 
     if (manager->CollisionCount > kFailAbove) {
         setShown(manager->FailedMenu, true);

@@ -7,9 +7,10 @@ class PrefStore;
 
 namespace game {
 
-// Seeds the store unless "FirstRun" already reads 3.
+// Seeds the store unless "FirstRun" already reads 3. The entry menu and the garage both call
+// it, so whichever opens first on an empty store starts the same fresh game.
 void seedFirstRun(host::PrefStore& prefs);
-// Forgets every saved key; the next main-menu start seeds again.
+// Forgets every saved key; the next entry menu or garage to open seeds again.
 void deleteAllProgress(host::PrefStore& prefs);
 
 }  // namespace game

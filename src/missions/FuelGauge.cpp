@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/Time.h"
 #include "host/World.h"
@@ -41,7 +42,8 @@ void FuelGauge::update() {
         bar->color = share < lowFraction ? lowColor : color;
     }
     if (text)
-        text->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, vehicle->fuelLevel)))) + " L");
+        text->setText(std::to_string(host::saturatedInt(std::ceil(std::max(0.0f, vehicle->fuelLevel)))) +
+                      " L");
 }
 
 }  // namespace game

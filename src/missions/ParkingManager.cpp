@@ -1,14 +1,15 @@
 #include "missions/ParkingManager.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "economy/FuelStation.h"
+#include "economy/StoredMoney.h"
 #include "host/Color.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
-#include "host/Value.h"
 #include "host/World.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
@@ -16,13 +17,13 @@
 #include "host/render/Material.h"
 #include "host/render/MeshRenderer.h"
 #include "host/ui/Label.h"
+#include "missions/BestTime.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kParkSeconds = 4;
-constexpr int kPenaltyPerAccident = 50;
 
 // A missing panel or label is the scene's mistake; the level goes on without it.
 void setShown(host::Object* o, bool shown) {
@@ -68,8 +69,9 @@ constexpr ScoreRow kScoreRows[] = {
     {&ParkingManager::CollisionScore5, " +", &ParkingManager::star1, 1, false},
 };
 
-std::string zeroPadded(float value, const std::string& digits) {
-    return (value < 10 ? "0" : "") + digits;
+// Counters kept for years hold at the ends of the int range instead of wrapping round.
+void addToStored(host::PrefStore& prefs, const std::string& key, int amount) {
+    prefs.setInt(key, host::addSaturated(prefs.getInt(key), amount));
 }
 
 }  // namespace
@@ -81,6 +83,7 @@ void ParkingManager::start() {
 host::Sequence ParkingManager::levelStart() {
     setShown(TimeDownMenu, timeLimit);
     restartCountdown();
+    showFines();
     As = object().add<host::AudioSource>();
     As->playOnAwake = false;
     As->spatialBlend = 0;
@@ -100,13 +103,15 @@ void ParkingManager::update() {
         startSequence(finishCheck(), "finishCheck");
         tint(ParkRenderer, host::Color(0, 1, 0, 1));
         const float left = endTime - static_cast<float>(world().time().time());
-        const int whole = left > 0 ? static_cast<int>(left) : 0;
+        const int whole = left > 0 ? host::saturatedInt(left) : 0;
         setText(CountDownText, std::to_string(whole));
     } else {
         setShown(TimerCountMen, false);
         restartCountdown();
         tint(ParkRenderer, host::Color::white());
     }
+    // The time taken runs with the level clock, whether the level shows a clock or not.
+    elapsed_ += world().time().deltaTime();
     if (timeLimit) TimeDown();
 }
 
@@ -128,41 +133,69 @@ void ParkingManager::score() {
         const ScoreRow& row = kScoreRows[CollisionCount];
         const int reward = this->*row.reward;
 
-        prefs.setInt(host::keys::kCoins, prefs.getInt(host::keys::kCoins) + reward);
+        // The reward is money to spend, and it counts in the mission total the upgrades read.
+        addToStored(prefs, host::keys::kCoins, reward);
+        changeStoredMoney(prefs, walletKey(), reward);
+        if (yakit) yakit->UpdateDisplay();
         setText(FinishScoreText, row.prefix + std::to_string(reward) + "$");
         para = reward;
         setShown(this->*row.star, true);
-        prefs.setInt(keys.star(level), row.stars);
+        // A replay never takes stars away: the level keeps the best it was ever given.
+        const std::string starKey = keys.star(level);
+        prefs.setInt(starKey, std::max(prefs.getInt(starKey), row.stars));
         playClip(As, row.success ? clipSucces : clipLost);
-
-        // The stored best is the most time left at any finish, minutes compared first.
-        const std::string minutesKey = keys.truckMinutes(level);
-        const std::string secondsKey = keys.truckSeconds(level);
-        if (prefs.getFloat(minutesKey) == minutes && prefs.getFloat(secondsKey) < seconds)
-            prefs.setFloat(secondsKey, seconds);
-        if (prefs.getFloat(minutesKey) < minutes) {
-            prefs.setFloat(minutesKey, minutes);
-            prefs.setFloat(secondsKey, seconds);
-        }
-
-        prefs.setInt(host::keys::kLevelXP, prefs.getInt(host::keys::kLevelXP) + reward);
-        setText(bestTime, std::to_string(CollisionCount * kPenaltyPerAccident));
-        setText(currentTime, ReadCurrentTIme());
+        scoreTime(keys.truckMinutes(level), keys.truckSeconds(level));
+        addToStored(prefs, host::keys::kLevelXP, reward);
+        setText(bestTime, std::to_string(fines));
         freezePlayer(world());
     }
 
-    prefs.setInt(host::keys::kTotalPassed, prefs.getInt(host::keys::kTotalPassed) + 1);
-    // Only finishing the newest open level opens the next one; replays open nothing.
+    addToStored(prefs, host::keys::kTotalPassed, 1);
+    // Only finishing the newest open level opens the next one; replays open nothing. Compared
+    // wide: the highest level index there can be has no level after it to open.
     const int open = keys.openCount(prefs.getInt(keys.openLevels()));
-    if (level + 1 == open) {
-        prefs.setInt(keys.openLevels(), open + 1);
-        prefs.setInt(host::keys::kPassedLevels, prefs.getInt(host::keys::kPassedLevels) + 1);
+    if (static_cast<long long>(level) + 1 == open) {
+        prefs.setInt(keys.openLevels(), host::addSaturated(open, 1));
+        addToStored(prefs, host::keys::kPassedLevels, 1);
     }
 
     setShown(FinishMenu, true);
     setShown(TimerCountMen, false);
     if (CountDownText) setShown(&CountDownText->object(), false);
     setShown(Controller, false);
+}
+
+void ParkingManager::scoreTime(const std::string& minutesKey, const std::string& secondsKey) {
+    // A clocked level is timed by what is left on its clock, any other by the time it took.
+    const LevelTime finish = timeLimit ? LevelTime::fromSeconds(static_cast<double>(minutes) * 60 + seconds)
+                                       : LevelTime::fromSeconds(elapsed_);
+    host::PrefStore& prefs = world().services().prefs();
+    LevelTime best{prefs.getFloat(minutesKey), prefs.getFloat(secondsKey)};
+    if (isNewBest(timeLimit, best, finish)) {
+        prefs.setFloat(minutesKey, finish.minutes);
+        prefs.setFloat(secondsKey, finish.seconds);
+        best = finish;
+    }
+    setText(currentTimeTitle, timeLimit ? "Time left" : "Time taken");
+    setText(currentTime, levelTimeText(finish));
+    setText(recordTime, levelTimeText(best));
+}
+
+std::string ParkingManager::walletKey() const {
+    return yakit ? yakit->totalMoneyKey : std::string(host::keys::kTotalMoneyKey);
+}
+
+int ParkingManager::fine(int amount) {
+    // Through the station when the level has one, so its money label follows at once.
+    const int taken =
+        yakit ? yakit->charge(amount) : takeFine(world().services().prefs(), walletKey(), amount);
+    fines = host::addSaturated(fines, taken);
+    showFines();
+    return taken;
+}
+
+void ParkingManager::showFines() {
+    setText(finesText, "-" + std::to_string(fines) + "$");
 }
 
 void ParkingManager::parkets() {
@@ -221,7 +254,7 @@ void ParkingManager::TimeFailed() {
     playClip(As, clipLost);
     setShown(timenedmenu, true);
     host::PrefStore& prefs = world().services().prefs();
-    prefs.setInt(host::keys::kTotalFailed, prefs.getInt(host::keys::kTotalFailed) + 1);
+    addToStored(prefs, host::keys::kTotalFailed, 1);
     setShown(TimerCountMen, false);
     if (CountDownText) setShown(&CountDownText->object(), false);
     setShown(Controller, false);
@@ -231,11 +264,7 @@ void ParkingManager::TimeFailed() {
 }
 
 std::string ParkingManager::ReadCurrentTIme() const {
-    // The last frame before a minute rolls over takes the seconds just below zero; the
-    // clock shows 00 there rather than "-1".
-    const int wholeSeconds = static_cast<int>(std::floor(std::max(seconds, 0.0f)));
-    return zeroPadded(minutes, host::floatText(minutes)) + ":" +
-           zeroPadded(seconds, std::to_string(wholeSeconds));
+    return levelTimeText({minutes, seconds});
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The hub of one level: runs the level clock and the parking countdown, scores the level once
-// the vehicle has stayed parked (reward by accidents, stars, best time, level progress) and
-// ends it when the clock runs out. One per level scene, on the object tagged "Manager".
+// the vehicle has stayed parked (reward by accidents into the wallet and the mission total,
+// stars, best time, level progress), charges the level's fines and ends it when the clock
+// runs out. One per level scene, on the object tagged "Manager".
 #include <string>
 
 #include "host/Component.h"
@@ -61,8 +62,12 @@ public:
     bool timeLimit = false;
     host::Object* TimeDownMenu = nullptr;
     int para = 0;
-    host::Label* bestTime = nullptr;
-    host::Label* currentTime = nullptr;
+    host::Label* bestTime = nullptr;          // results: the fines charged in this level
+    host::Label* currentTime = nullptr;       // results: this finish's time, left or taken
+    host::Label* currentTimeTitle = nullptr;  // its caption: "Time left" or "Time taken"
+    host::Label* recordTime = nullptr;        // results: the level's best time after this finish
+    host::Label* finesText = nullptr;         // the fines of this level while it is played ("-50$")
+    int fines = 0;                            // money taken in fines in this level
     host::Label* _text = nullptr;
     float seconds = 59;
     float minutes = 0;
@@ -75,6 +80,9 @@ public:
 
     // Marks the vehicle as parked (scene buttons).
     void parkets();
+    // Takes a fine from the wallet, only from a balance of 1 or more, and counts what was
+    // taken against this level; returns it.
+    int fine(int amount);
     // Repair: back to no accidents, indicator and counter included.
     void repairsifir();
     // Show the accident indicator for 1 .. 5 accidents and hide the others.
@@ -94,10 +102,14 @@ private:
     host::Sequence levelStart();
     host::Sequence finishCheck();
     void score();
+    void scoreTime(const std::string& minutesKey, const std::string& secondsKey);
+    std::string walletKey() const;
+    void showFines();
     void showIndicator(host::Object* shown);
     void restartCountdown();
 
     float endTime = 0;
+    double elapsed_ = 0;  // time taken so far, kept by the level clock
     host::AudioSource* As = nullptr;
     bool timedOut_ = false;
 };

@@ -1,7 +1,6 @@
 #include "missions/ParkingRegistration.h"
 
 #include "economy/FuelStation.h"
-
 #include "host/Registry.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
@@ -55,6 +54,10 @@ void registerParking(host::Registry& registry) {
         .field("para", &ParkingManager::para)
         .field("bestTime", &ParkingManager::bestTime)
         .field("currentTime", &ParkingManager::currentTime)
+        .field("currentTimeTitle", &ParkingManager::currentTimeTitle)
+        .field("recordTime", &ParkingManager::recordTime)
+        .field("finesText", &ParkingManager::finesText)
+        .field("fines", &ParkingManager::fines)
         .field("_text", &ParkingManager::_text)
         .field("seconds", &ParkingManager::seconds)
         .field("minutes", &ParkingManager::minutes)

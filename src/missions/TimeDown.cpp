@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/Value.h"
 #include "host/World.h"
@@ -31,7 +32,7 @@ void TimeDown::update() {
             _text->text =
                 // Seconds just below zero before a minute rolls over show as 0, not -1.
                 host::floatText(minutes) + ":" +
-                std::to_string(static_cast<int>(std::floor(std::max(seconds, 0.0f))));
+                std::to_string(host::saturatedInt(std::floor(std::max(seconds, 0.0f))));
     }
     if (minutes <= 0 && seconds <= 0) {
         stopped_ = true;

@@ -6,7 +6,9 @@
 #include "host/World.h"
 #include "host/audio/AudioSource.h"
 #include "host/ui/Dropdown.h"
+#include "host/ui/Label.h"
 #include "host/ui/Toggle.h"
+#include "settings/QualityChoice.h"
 #include "settings/ScreenSettings.h"
 #include "settings/SettingsLoader.h"
 
@@ -28,7 +30,13 @@ void Settings::start() {
     if (AmbientSound) AmbientSound->setIsOn(prefs.getInt(keys::kAmbientSound) == kOn);
     if (Shaft) Shaft->setIsOn(prefs.getInt(keys::kShaft) == kOn);
     if (amplifyColor) amplifyColor->setIsOn(prefs.getInt(keys::kAmplifyColor) == kOn);
-    if (qualityDrop) qualityDrop->setValue(prefs.getInt(keys::kQuality));
+    if (qualityDrop && prefs.hasKey(keys::kQuality)) {
+        qualityDrop->setValue(prefs.getInt(keys::kQuality));
+    } else if (qualityDrop) {
+        // Nothing chosen yet: the level the screen gets is shown, and nothing is stored for it.
+        qualityDrop->setValueQuietly(defaultQuality(world().services().graphics));
+        if (qualityDrop->label) qualityDrop->label->text = qualityDrop->selectedText();
+    }
     if (resolutionDrop) resolutionDrop->setValue(prefs.getInt(keys::kResolution));
 }
 
@@ -77,15 +85,27 @@ void Settings::SetResolution() {
 }
 
 void Settings::dusuk() {
-    world().services().graphics.setQualityLevel(0, true);
+    choose("Low");
 }
 
 void Settings::orta() {
-    world().services().graphics.setQualityLevel(1, true);
+    choose("Medium");
 }
 
 void Settings::yuksek() {
-    world().services().graphics.setQualityLevel(2, true);
+    choose("High");
+}
+
+void Settings::choose(const char* level) {
+    host::GraphicsSettings& graphics = world().services().graphics;
+    const int index = qualityLevelNamed(graphics, level);
+    if (index < 0) return;
+    // A button is the drop-down's entry of the same name: chosen, shown and stored alike (the
+    // drop-down's own change would store it without the expensive changes).
+    if (qualityDrop) qualityDrop->setValueQuietly(index);
+    if (qualityDrop && qualityDrop->label) qualityDrop->label->text = qualityDrop->selectedText();
+    world().services().prefs().setInt(keys::kQuality, index);
+    graphics.setQualityLevel(index, true);
 }
 
 void Settings::applyToScreen() {

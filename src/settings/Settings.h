@@ -2,7 +2,8 @@
 // The settings panel: shows the stored choices when it starts and stores each change
 // (ambient sound, sun shafts, colour grading at the end of the frame of the change; quality
 // and resolution at once). The ambient change also starts or stops the scene's ambient
-// sound, and every change takes effect on the picture through ScreenSettings.
+// sound, and every change takes effect on the picture through ScreenSettings. The quality
+// buttons "Low", "Medium" and "High" choose the drop-down's levels of those names.
 #include "host/Component.h"
 
 namespace host {
@@ -40,6 +41,7 @@ private:
     host::Sequence saveToggle(host::Toggle* toggle, const char* key);
     void UpdateSettings() {}
     void applyToScreen();
+    void choose(const char* level);
 };
 
 }  // namespace game

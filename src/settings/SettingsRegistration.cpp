@@ -12,6 +12,7 @@
 #include "host/ui/Dropdown.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Toggle.h"
+#include "settings/QualityChoice.h"
 #include "settings/ScreenSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLoader.h"
@@ -37,6 +38,8 @@ void registerSettings(host::Registry& registry) {
         .op("yuksek", &Settings::yuksek);
 
     registry.add<SettingsLoader>().field("AmbiantSound", &SettingsLoader::AmbiantSound);
+
+    registry.add<QualityChoice>();
 
     registry.add<ayar>()
         .field("sesdeger", &ayar::sesdeger)

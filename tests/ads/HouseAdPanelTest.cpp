@@ -1,5 +1,7 @@
 // The house ad as the window shows it: up while a video plays, its countdown, a close button
 // that ends the video early without a reward, the banner strip and the reminder toast.
+#include <limits>
+
 #include "AdsFixture.h"
 #include "ads/InterstitialAds.h"
 #include "ads/SharedVideoOffers.h"
@@ -35,9 +37,12 @@ TEST_F(Panel, CountsDownToTheRewardAndClosesOnlyWhenAsked) {
     call(*offer, "ac");
     frames(1);
     EXPECT_TRUE(panel.fullScreen()->activeSelf());
-    EXPECT_EQ(world().time().timeScale(), 0) << "the game stands still behind the ad";
+    const double before = world().time().time();
+    frames(2);
+    EXPECT_EQ(world().time().time(), before) << "the game stands still behind the ad";
+    EXPECT_EQ(world().time().timeScale(), 0.5f) << "and keeps its time scale for afterwards";
     EXPECT_EQ(panel.countdown()->text, "Reward in 5 s  (closing now gives no reward)");
-    frames(8);  // 2 s
+    frames(6);  // 2 s
     EXPECT_EQ(panel.countdown()->text, "Reward in 3 s  (closing now gives no reward)");
     frames(14);
     EXPECT_EQ(prefs().getInt(kMoneyKey), 1000);
@@ -46,7 +51,9 @@ TEST_F(Panel, CountsDownToTheRewardAndClosesOnlyWhenAsked) {
     EXPECT_TRUE(engine->ui->tap(*closeButton()));
     frames(1);
     EXPECT_FALSE(panel.fullScreen()->activeSelf());
-    EXPECT_EQ(world().time().timeScale(), 0.5f);
+    const double closed = world().time().time();
+    frames(1);
+    EXPECT_GT(world().time().time(), closed) << "and goes on once it has gone";
 
     // Closed early: no reward.
     frames(3);
@@ -55,6 +62,23 @@ TEST_F(Panel, CountsDownToTheRewardAndClosesOnlyWhenAsked) {
     EXPECT_TRUE(engine->ui->tap(*closeButton()));
     frames(30);
     EXPECT_EQ(prefs().getInt(kMoneyKey), 1000);
+}
+
+TEST_F(Panel, AnAdLongerThanTheIntRangeCountsFromTheLargestWholeNumber) {
+    auto* offer = make<game::odulluoyun>("Offer");
+    frames(4);
+    ASSERT_TRUE(ads().rewardedVideo().isLoaded());
+    for (double seconds : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        ads().setShowSeconds(seconds);
+        call(*offer, "ac");
+        frames(1);
+        ASSERT_TRUE(panel.fullScreen()->activeSelf());
+        EXPECT_EQ(panel.countdown()->text, "Reward in 2147483647 s  (closing now gives no reward)");
+        EXPECT_TRUE(engine->ui->tap(*closeButton()));
+        frames(4);
+        ASSERT_TRUE(ads().rewardedVideo().isLoaded());
+    }
 }
 
 TEST_F(Panel, BannerStripAndReminderToast) {

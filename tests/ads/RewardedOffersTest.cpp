@@ -75,9 +75,10 @@ TEST_F(AdsFixture, RefuelVideoTogglesTheEngine) {
         call(*offer, "ac");
         answer(AdAnswer::Reward);
         EXPECT_FLOAT_EQ(v->fuelLevel, 60);
+        // The game stands still behind the video: the start sequence plays once it has closed.
+        answer(AdAnswer::Close);
         frames(8);  // the start sequence, when it starts
         EXPECT_EQ(v->engineRunning, c.runningAfter);
-        answer(AdAnswer::Close);
         world().destroy(&v->object());
         world().destroy(&offer->object());
         frames(1);

@@ -73,10 +73,10 @@ TEST_F(FuelStationTest, EachSaleAtItsExactPriceEmptiesTheBalanceFillsTheTankAndR
     for (const Sale& s : kSales) {
         SCOPED_TRACE(s.operation);
         setBalance(s.price);
-        vehicle->fuelLevel = 20;
+        vehicle->fuelLevel = 0;  // every amount fits
         call(*station, s.operation);
         expectBalance(0);
-        EXPECT_FLOAT_EQ(vehicle->fuelLevel, 20 + s.fuel);
+        EXPECT_FLOAT_EQ(vehicle->fuelLevel, s.fuel);
         EXPECT_EQ(starts("cash"), ++rings);
         EXPECT_FALSE(poor->activeSelf());
     }
@@ -88,26 +88,38 @@ TEST_F(FuelStationTest, OneBelowThePriceShowsTheNotEnoughMoneyPanelAndChangesNot
         SCOPED_TRACE(s.operation);
         poor->setActive(false);
         setBalance(s.price - 1);
-        vehicle->fuelLevel = 20;
+        vehicle->fuelLevel = 0;
         call(*station, s.operation);
         EXPECT_TRUE(poor->activeSelf());
         expectBalance(s.price - 1);
-        EXPECT_FLOAT_EQ(vehicle->fuelLevel, 20);
+        EXPECT_FLOAT_EQ(vehicle->fuelLevel, 0);
         EXPECT_EQ(starts("cash"), 0);
     }
     frames(4);
     EXPECT_TRUE(poor->activeSelf()) << "the station never closes the panel itself";
 }
 
-TEST_F(FuelStationTest, FuelGoesPastTheTankCapacityAndSpendingNeverTouchesCoins) {
-    startStation(1234, 90);
+TEST_F(FuelStationTest, OnlyWhatFitsIsSoldAtItsShareAndSpendingNeverTouchesCoins) {
+    startStation(1234, 68);
     call(*station, "fuelbes");
-    expectBalance(734);
-    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 190);
-    EXPECT_EQ(text->text, "734 $");
+    expectBalance(1074);  // 32 of the 100 fit: 160 of the 500
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 100);
+    EXPECT_EQ(text->text, "1,074 $");
+    EXPECT_EQ(starts("cash"), 1);
     call(*station, "fuelbir");
-    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 200);
+    expectBalance(1074);
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 100) << "a full tank buys nothing";
+    EXPECT_EQ(starts("cash"), 1);
+    EXPECT_FALSE(poor->activeSelf());
     EXPECT_EQ(prefs().getInt(host::keys::kCoins), 777);
+
+    // What fits is what the balance must cover, not the listed price.
+    vehicle->fuelLevel = 90;
+    setBalance(60);
+    call(*station, "fuelbes");
+    expectBalance(10);
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 100);
+    EXPECT_FALSE(poor->activeSelf());
 }
 
 TEST_F(FuelStationTest, PenaltyTakesFiftyOnlyFromABalanceOfOneOrMore) {

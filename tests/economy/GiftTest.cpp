@@ -2,6 +2,9 @@
 // with its reminder, the single instance, and the gift screen's modes.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "economy/DemoSceneController.h"
 #include "economy/GiftController.h"
 #include "economy/GiftTime.h"
@@ -266,6 +269,22 @@ TEST_F(GiftScreen, FirstRunClaimAndTheModes) {
     EXPECT_EQ(screen->mode(), Mode::GiftNA);
     EXPECT_TRUE(shown(screen->remainingTimeBGImage));
     EXPECT_FALSE(shown(screen->giftButton));
+}
+
+TEST_F(GiftScreen, AClaimHoldsTheGiftCountersAtTheTopOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct { int gifts, coins; } cases[] = {{kMax, kMax}, {kMax - 1, kMax - 5}, {3, kMax - 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gifts) + " gifts, " + std::to_string(c.coins) + " coins");
+        prefs().setInt(GiftController::NumberOfPickedGiftsKey, c.gifts);
+        prefs().setInt(game::DemoSceneController::NumberOfCoinsKey, c.coins);
+        callByName(engine->registry, *screen, "OnPickGiftButtonClicked");
+        frames(6);  // 1.5 s: past the present
+        EXPECT_EQ(prefs().getInt(GiftController::NumberOfPickedGiftsKey),
+                  c.gifts == kMax ? kMax : c.gifts + 1);
+        EXPECT_EQ(prefs().getInt(game::DemoSceneController::NumberOfCoinsKey), kMax);
+        EXPECT_EQ(screen->numberOfCoinsText->text, std::to_string(kMax));
+    }
 }
 
 TEST_F(GiftScreen, ListenersGoWithTheScreen) {

@@ -73,18 +73,19 @@ TEST_F(HelpPointTest, EachSaleAtItsExactPriceFillsTheVehicleInsideAndOneBelowIsR
     for (const Sale& s : kSales) {
         SCOPED_TRACE(s.operation);
         setBalance(s.price);
-        vehicle->fuelLevel = 20;
+        vehicle->fuelLevel = 0;  // every amount fits
         call(*point, s.operation);
         expectBalance(0);
-        EXPECT_FLOAT_EQ(vehicle->fuelLevel, 20 + s.fuel);
+        EXPECT_FLOAT_EQ(vehicle->fuelLevel, s.fuel);
         EXPECT_EQ(starts("cash"), ++rings);
         EXPECT_FALSE(poor->activeSelf());
 
         setBalance(s.price - 1);
+        vehicle->fuelLevel = 0;
         call(*point, s.operation);
         EXPECT_TRUE(poor->activeSelf());
         expectBalance(s.price - 1);
-        EXPECT_FLOAT_EQ(vehicle->fuelLevel, 20 + s.fuel);
+        EXPECT_FLOAT_EQ(vehicle->fuelLevel, 0);
         EXPECT_EQ(starts("cash"), rings);
         poor->setActive(false);
     }
@@ -100,8 +101,8 @@ TEST_F(HelpPointTest, RepairHereSellsFuelAndLeavesTheCollisionsAlone) {
     setBalance(1000);
     vehicle->fuelLevel = 95;
     call(*point, "reapir");
-    expectBalance(0);
-    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 195) << "no clamp at the tank's capacity";
+    expectBalance(950);
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 100) << "the 5 that fit, at their share of 1000";
     EXPECT_EQ(manager->CollisionCount, 3);
 }
 
@@ -193,7 +194,7 @@ class SosFillTest : public EconomyFixture {
 protected:
     void build(int stationMoney, bool vehicleFirst = true) {
         prefs().setInt(kMoneyKey, stationMoney);
-        if (vehicleFirst) vehicle = truck("Truck");
+        if (vehicleFirst) vehicle = truck("Truck", 0);  // help is called on a dry tank
         station = zone("Station")->add<game::FuelStation>();
         station->yetersizbakiye = poor = panel("yetersizbakiye", false);
         help = world().createObject("SOS")->add<game::sosyardim>();
@@ -211,7 +212,7 @@ TEST_F(SosFillTest, EnoughMoneyGivesAHundredFuelForTwoHundredFifty) {
     EXPECT_EQ(help->arac, vehicle);
     EXPECT_EQ(help->yakit, station);
     call(*help, "sosfuel");
-    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 120);
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 100);
     EXPECT_EQ(station->totalMoney, 0);
     EXPECT_EQ(storedMoney(), 0);
     EXPECT_FALSE(poor->activeSelf());
@@ -220,7 +221,7 @@ TEST_F(SosFillTest, EnoughMoneyGivesAHundredFuelForTwoHundredFifty) {
 TEST_F(SosFillTest, TooLittleMoneyStillGivesTheFreeFiftyAndTheStationsPanel) {
     build(100);
     call(*help, "sosfuel");
-    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 70);
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 50);
     EXPECT_EQ(station->totalMoney, 100);
     EXPECT_TRUE(poor->activeSelf());
 }
@@ -228,10 +229,10 @@ TEST_F(SosFillTest, TooLittleMoneyStillGivesTheFreeFiftyAndTheStationsPanel) {
 TEST_F(SosFillTest, AVehiclePlacedAfterStartIsFoundWhenHelpIsCalled) {
     build(250, false);
     EXPECT_EQ(help->arac, nullptr);
-    vehicle = truck("Late truck");
+    vehicle = truck("Late truck", 0);
     call(*help, "sosfuel");
     EXPECT_EQ(help->arac, vehicle);
-    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 120) << "the free 50 and the station's 50";
+    EXPECT_FLOAT_EQ(vehicle->fuelLevel, 100) << "the free 50 and the station's 50";
     EXPECT_EQ(station->totalMoney, 0);
 }
 

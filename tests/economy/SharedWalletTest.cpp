@@ -22,6 +22,8 @@ namespace {
 class SharedWalletTest : public EconomyFixture {
 protected:
     void build(int stored) {
+        // The developer key and gift are among the ways money arrives here.
+        engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
         prefs().setInt(kMoneyKey, stored);
         Object* w = world().createObject("Wallet");
         w->add<host::AudioSource>()->playOnAwake = false;
@@ -45,7 +47,8 @@ protected:
         offer->totalMoneyText = label("Offer money");
 
         vehicle = truck("Truck", 20);
-        frames(9);  // past the station's 2-second lookup
+        vehicle->fuelCapacity = 1000;  // every sale of the walk fits in the tank
+        frames(9);                     // past the station's 2-second lookup
         ASSERT_EQ(station->arac, vehicle);
         point->setTargetVehicle(vehicle);
     }

@@ -113,6 +113,7 @@ TEST_F(WalletTest, UpdateDisplayShowsTheStoredBalanceWithoutWriting) {
 }
 
 TEST_F(WalletTest, ParaverAddsTenThousandThatALaterChangeKeeps) {
+    engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
     startWallet(1000);
     call(*wallet, "paraver");
     expectBalance(11000);
@@ -125,6 +126,7 @@ TEST_F(WalletTest, ParaverAddsTenThousandThatALaterChangeKeeps) {
 }
 
 TEST_F(WalletTest, DeveloperKeyEAddsAThousandInTheStoreOncePerPress) {
+    engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
     startWallet(1000);
     host::Input& input = *engine->input;
     input.pressKey(host::KeyCode::E);
@@ -144,6 +146,28 @@ TEST_F(WalletTest, DeveloperKeyEAddsAThousandInTheStoreOncePerPress) {
     // The next change keeps the gifts.
     call(*wallet, "ChangeMoney", Value::ofInt(-50));
     expectBalance(2950);
+}
+
+TEST_F(WalletTest, TheDeveloperKeyAndGiftGiveNothingWithTheShippedSettings) {
+    // The game's own settings file, as shipped, has them off; so has a file that says
+    // nothing, and a value other than true.
+    ASSERT_FALSE(engine->services.config.developerKeys());
+    for (const char* value : {"shipped", "false", "1", "yes"}) {
+        SCOPED_TRACE(value);
+        if (std::string(value) != "shipped")
+            engine->services.config.set(host::GameConfig::kDeveloperKeys, value);
+        world().clearScene();
+        host::Log::instance().clear();
+        startWallet(1000);
+        call(*wallet, "paraver");
+        engine->input->pressKey(host::KeyCode::E);
+        frames(1);
+        engine->input->releaseKey(host::KeyCode::E);
+        frames(1);
+        expectBalance(1000);
+        EXPECT_TRUE(host::Log::instance().contains(
+            "T_Money on Wallet: the developer gift is off (developer.keys in the settings)"));
+    }
 }
 
 TEST_F(WalletTest, PlayAudioZeroIsTheBuySoundAndAnyOtherIdTheErrorSoundOverlapping) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -129,6 +131,8 @@ TEST(ScenarioRunner, EveryCommandTakesExactlyItsWords) {
         "clock advance 5 6",
         "move @Player 1 2 3 4 5",
         "call X.Retry 3 4",
+        "setting developer.keys true false",
+        "type abc def",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -195,6 +199,63 @@ TEST(ScenarioRunner, EachScriptStartsFromAFreshStore) {
     const std::string b = writeScript("second.txt", "expect absent Coins\n");
     Outcome r = runScripts({a, b});
     EXPECT_EQ(r.exit, 0) << r.output;
+}
+
+// A fresh folder of its own under the test's temporary folder.
+std::string tempFolder(const std::string& name) {
+    std::string path = tempPath(name + "-XXXXXX");
+    if (!mkdtemp(path.data())) ADD_FAILURE() << "cannot make " << path;
+    return path;
+}
+
+TEST(ScenarioRunner, AFolderRunsTheScriptsInItAndBelowItInOrder) {
+    const std::string folder = tempFolder("scripts");
+    std::filesystem::create_directory(folder + "/maps");
+    std::ofstream(folder + "/b.txt") << "expect store Coins == 2\n";
+    std::ofstream(folder + "/a.txt")
+        << "store set Coins int 1\nexpect store Coins == 1\nexpect store Coins == 9\n";
+    std::ofstream(folder + "/maps/c.txt") << "expect store Coins == 3\n";
+    std::ofstream(folder + "/notes.md") << "frobnicate\n";  // not a script
+    const std::string single = writeScript("single.txt", "expect absent Coins\n");
+
+    for (const std::string& given : {folder, folder + "/"}) {
+        Outcome r = runScripts({single, given});
+        EXPECT_EQ(r.exit, 1) << r.output;
+        const std::size_t a = r.output.find(folder + "/a.txt:3: failed");
+        const std::size_t b = r.output.find(folder + "/b.txt:1: failed");
+        const std::size_t c = r.output.find(folder + "/maps/c.txt:1: failed");
+        ASSERT_NE(a, std::string::npos) << r.output;
+        ASSERT_NE(b, std::string::npos) << r.output;
+        ASSERT_NE(c, std::string::npos) << r.output;
+        EXPECT_LT(a, b);
+        EXPECT_LT(b, c);
+        EXPECT_EQ(r.output.find("frobnicate"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("\n2 passed, 3 failed\n"), std::string::npos) << r.output;
+    }
+}
+
+TEST(ScenarioRunner, NoScriptToRunIsAnError) {
+    const std::string empty = tempFolder("no-scripts");
+    const std::string other = tempFolder("other-files");
+    std::ofstream(other + "/readme.md") << "expect absent Coins\n";
+    std::filesystem::create_directory(other + "/empty");
+    const std::string passing = writeScript("passing.txt", "expect absent Coins\n");
+    const struct {
+        std::vector<std::string> given;
+        std::string message;
+    } cases[] = {
+        {{empty}, empty + ": error: no scenario scripts (.txt files) in the folder\n"},
+        {{other}, other + ": error: no scenario scripts (.txt files) in the folder\n"},
+        // A folder without scripts is an error even beside scripts that pass.
+        {{passing, empty}, empty + ": error: no scenario scripts (.txt files) in the folder\n"},
+        {{}, "error: no scenario scripts to run\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = runScripts(c.given);
+        EXPECT_NE(r.exit, 0) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("1 error(s)\n"), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace

@@ -39,6 +39,44 @@ AppRun runApp(std::vector<std::string> args) {
     return r;
 }
 
+// The log said it, but the player only saw a fresh game, or values gone.
+TEST(SceneListTest, ADamagedSaveIsToldOnScreenAtTheStart) {
+    host::Log::instance().setEcho(false);
+    // A save of a game that has started: its first run is seeded.
+    const std::string head =
+        R"({"format": "truckgame-preferences", "version": 1, "entries": {"FirstRun": {"int": 3}, )";
+    struct Case {
+        std::string document;
+        const char* said;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {head + R"("Coins": {"int": 500}}})", nullptr},
+        {head + R"("Coins": {"int": 500}, "LevelXP": {"int": 77.5}}})",
+         game::SceneNotice::kSomeSavedValuesLost},
+        {head + R"("Coins": {"int": 500}, "Star1)", game::SceneNotice::kSomeSavedValuesLost},
+        {"\x89PNG not a store", game::SceneNotice::kSavedGameLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        auto engine = game::makeEngine(host::MemoryStoreBackend::holding(c.document), TRUCKGAME_SOURCE_DIR);
+        ASSERT_TRUE(engine->scenes->loadScene("Garage"));
+        engine->frame(0.02f);
+        host::Object* panel = engine->world.find("SceneNotice/Panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->activeInHierarchy(), c.said != nullptr);
+        if (c.said) {
+            EXPECT_EQ(engine->world.find("SceneNotice/Panel/Text")->get<host::Label>()->text, c.said);
+        }
+        // A save that could not be read at all starts a new game (the garage seeds it afresh).
+        if (c.said == game::SceneNotice::kSavedGameLost) {
+            EXPECT_NE(engine->prefs->getInt("Coins"), 500);
+        } else {
+            EXPECT_EQ(engine->prefs->getInt("Coins"), 500);
+        }
+    }
+    host::Log::instance().setEcho(true);
+}
+
 TEST(SceneListTest, ASceneThatDoesNotLoadIsNamedOnScreenAndTheCurrentOneStays) {
     host::Log::instance().setEcho(false);
     auto engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);

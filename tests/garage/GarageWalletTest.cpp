@@ -8,6 +8,7 @@
 #include "host/Input.h"
 #include "menus/UpgradeSystem.h"
 #include "menus/VehicleSelect.h"
+#include "missions/FirstRun.h"
 
 namespace garagetest {
 namespace {
@@ -15,7 +16,11 @@ namespace {
 class GarageWalletTest : public GarageFixture {
 protected:
     void build(int money) {
+        // A game already started: the stand would seed an empty store and reset the reward total.
+        game::seedFirstRun(prefs());
         prefs().setInt(host::keys::kCoins, 100000);
+        // The developer key and gift are among the ways money arrives here.
+        engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
         tMoney = wallet(money);
         tShop = shop({0, 100, 250, 400, 1000});
 

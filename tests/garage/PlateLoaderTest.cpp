@@ -74,6 +74,26 @@ TEST_F(PlateLoaderTest, ThePictureAtTheIndexGoesOnBothPlates) {
     EXPECT_EQ(shared.mainTexture(), nullptr);  // each plate has its own copy of the material
 }
 
+// Two vehicles in one scene load the same picture: the second load takes the picture's name
+// in the assets from the first, and the first loader lets go of its picture when its
+// sequence ends. The first vehicle's plates must keep showing it all the same.
+TEST_F(PlateLoaderTest, TwoVehiclesLoadingTheSamePictureBothKeepIt) {
+    picture("a.png", 4, 2);
+    load(0);
+    host::MeshRenderer* firstFront = front;
+    host::MeshRenderer* firstRear = rear;
+    load(0);
+    frames(2);
+    for (host::MeshRenderer* r : {firstFront, firstRear, front, rear}) {
+        SCOPED_TRACE(r->object().name());
+        const host::Texture* t = shown(r);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width, 4);
+        EXPECT_EQ(t->height, 2);
+        EXPECT_EQ(t->pixels.size(), 4u * 2u * 4u);
+    }
+}
+
 TEST_F(PlateLoaderTest, NothingToLoadLeavesThePlatesAsTheyWere) {
     struct Case {
         const char* name;

@@ -58,7 +58,10 @@ TEST_F(VehicleStandTest, AFreshInstallShowsVehicleZeroOwnedAndVehicleOneLockedWi
     game::VehicleSelect* s = stand(500);
     EXPECT_EQ(prefs().getInt("Truck0"), 3);
     EXPECT_EQ(prefs().getInt("FirstRun"), 3);
-    EXPECT_FALSE(prefs().hasKey("Coins"));  // only the minimal seeding
+    // The whole first-run seeding, as the entry menu would have done it.
+    EXPECT_EQ(prefs().getInt("Coins"), 1000);
+    EXPECT_EQ(prefs().getInt("TruckLevelNum"), 1);
+    EXPECT_EQ(prefs().getInt("2Exhaust0"), 3);
     EXPECT_EQ(onShow(), 0);
     EXPECT_EQ(world().findWithTag("Player")->position(), host::Vec3(4, 0, 2));
     EXPECT_FALSE(s->Lock->activeSelf());
@@ -284,10 +287,35 @@ protected:
 };
 
 TEST_F(LoaderTest, TheChosenVehicleIsPlacedAtTheLoader) {
-    prefs().setInt("TruckID", 1);  // browsed to, whether or not owned
+    prefs().setInt("TruckID", 1);
+    prefs().setInt("Truck1", 3);
     loader();
     EXPECT_EQ(onShow(), 1);
     EXPECT_EQ(world().findWithTag("Player")->position(), host::Vec3(10, 0, -5));
+}
+
+TEST_F(LoaderTest, AVehicleNotOwnedIsNeverPlacedButTheFirstIsWithALogLine) {
+    // Browsing to a vehicle on sale stores its number; vehicle 0 needs no purchase.
+    const struct {
+        int truckID;
+        int owned;  // "Truck" + number, 0 for absent
+        int placed;
+        bool logged;
+    } cases[] = {{2, 0, 0, true}, {2, 1, 0, true}, {2, 3, 2, false}, {0, 0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("TruckID " + std::to_string(c.truckID) + ", owned " + std::to_string(c.owned));
+        world().clearScene();
+        templates.clear();
+        host::Log::instance().clear();
+        prefs().deleteAll();
+        prefs().setInt("TruckID", c.truckID);
+        if (c.owned) prefs().setInt("Truck" + std::to_string(c.truckID), c.owned);
+        loader();
+        EXPECT_EQ(onShow(), c.placed);
+        EXPECT_EQ(host::Log::instance().contains(
+                      "VehicleLoader on Spawn: vehicle 2 is not owned, placing vehicle 0"),
+                  c.logged);
+    }
 }
 
 TEST_F(LoaderTest, AVehicleAlreadyInTheSceneStaysAlone) {

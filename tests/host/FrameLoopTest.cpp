@@ -252,4 +252,36 @@ TEST_F(FrameLoopTest, ABrokenFrameTimeDoesNotRunTimeBackwards) {
     EXPECT_EQ(r->fixedCalls, 6);
 }
 
+TEST_F(FrameLoopTest, HeldPlayStandsStillWhateverTheScaleUntilItsLastHoldGoes) {
+    Recorder* r = world.createObject("r")->add<Recorder>();
+    Recorder* holder = world.createObject("holder")->add<Recorder>();
+    world.frame(0.02f);
+    world.time().setTimeScale(0.5f);
+    host::Time& t = world.time();
+    t.holdPlay(holder, "cover", true);
+    t.holdPlay(holder, "cover", true);  // the same hold again
+    t.holdPlay(&journal, "advert", true);
+    EXPECT_EQ(t.playHolds(), (std::vector<std::string>{"cover", "advert"}));
+    EXPECT_TRUE(t.playHeldBesides("cover"));
+    const int steps = r->fixedCalls;
+    for (int i = 0; i < 50; ++i) world.frame(0.02f);
+    EXPECT_NEAR(t.time(), 0.02, 1e-6) << "game time stands still";
+    EXPECT_EQ(r->fixedCalls, steps) << "and so does physics";
+    EXPECT_EQ(r->frameDeltas.back(), 0.0f);
+    EXPECT_NEAR(t.realtime(), 1.02, 1e-5) << "real time goes on";
+    EXPECT_EQ(t.timeScale(), 0.5f) << "the scale is left to whoever set it";
+
+    t.holdPlay(&journal, "advert", false);
+    EXPECT_FALSE(t.playHeldBesides("cover"));
+    world.frame(0.02f);
+    EXPECT_NEAR(t.time(), 0.02, 1e-6) << "one hold is left";
+    // A destroyed holder's holds go with it.
+    world.destroy(holder);
+    world.frame(0.02f);
+    EXPECT_FALSE(t.playHeld());
+    world.frame(0.02f);
+    EXPECT_NEAR(t.time(), 0.03, 1e-6);
+    EXPECT_FLOAT_EQ(r->frameDeltas.back(), 0.01f);
+}
+
 }  // namespace

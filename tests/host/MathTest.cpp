@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -187,6 +188,28 @@ TEST(MathScalar, Clamp) {
     EXPECT_EQ(clamp01(-0.5f), 0.0f);
     EXPECT_EQ(clamp01(0.25f), 0.25f);
     EXPECT_EQ(clamp01(7.0f), 1.0f);
+}
+
+TEST(MathScalar, WholeNumbersHoldAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        double v;
+        int want;
+    } cases[] = {{1.9, 1},
+                 {-1.9, -1},
+                 {2147483646.5, kMax - 1},
+                 {2147483647.5, kMax},
+                 {-2147483648.9, kMin},
+                 {3.4e38, kMax},
+                 {-3.4e38, kMin},
+                 {std::numeric_limits<double>::infinity(), kMax},
+                 {-std::numeric_limits<double>::infinity(), kMin},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(saturatedInt(c.v), c.want) << c.v;
+    EXPECT_EQ(addSaturated(kMax, 1), kMax);
+    EXPECT_EQ(addSaturated(kMin, -1), kMin);
+    EXPECT_EQ(addSaturated(kMax, kMin), -1);
 }
 
 TEST(MathScalar, MoveTowards) {

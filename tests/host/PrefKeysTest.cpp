@@ -61,6 +61,40 @@ TEST(PrefKeysTest, BuildersSpellTheGameKeysExactly) {
     for (const Case& c : cases) EXPECT_EQ(c.built, c.expected);
 }
 
+TEST(PrefKeysTest, EveryMapKeepsItsLevelsUnderItsOwnKeys) {
+    const MapLevelKeys city1{""}, port{kMap2Prefix}, suburb{"harita3"};
+    EXPECT_EQ(city1.index(), "TruckLevelID");
+    EXPECT_EQ(city1.openLevels(), "TruckLevelNum");
+    EXPECT_EQ(city1.star(7), "Star7");
+    EXPECT_EQ(city1.truckSeconds(7), "TruckSeconds7");
+    EXPECT_EQ(port.index(), "TruckLevelIDmap2") << "map 2 keeps the index it always had";
+    EXPECT_EQ(port.openLevels(), "harita2TruckLevelNum");
+    EXPECT_EQ(port.star(0), "harita2Star0");
+    EXPECT_EQ(port.truckMinutes(0), "harita2TruckMinutes0");
+    EXPECT_EQ(port.truckSeconds(0), "harita2TruckSeconds0");
+    EXPECT_EQ(suburb.index(), "harita3TruckLevelID");
+    EXPECT_EQ(suburb.star(2), "harita3Star2");
+
+    // No two maps share a key for any level.
+    std::set<std::string> seen;
+    std::size_t made = 0;
+    for (const std::string prefix : {"", "harita2", "harita3", "harita4", "harita5"}) {
+        const MapLevelKeys keys{prefix};
+        for (const std::string& key : {keys.index(), keys.openLevels()}) {
+            seen.insert(key);
+            ++made;
+        }
+        for (int level = 0; level < 12; ++level) {
+            for (const std::string& key :
+                 {keys.star(level), keys.truckMinutes(level), keys.truckSeconds(level)}) {
+                seen.insert(key);
+                ++made;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), made);
+}
+
 TEST(PrefKeysTest, NumbersNeverGetLeadingZeros) {
     for (int n : {0, 1, 9, 10, 12, 99, 100, 2147483647}) {
         const std::string key = star(n);

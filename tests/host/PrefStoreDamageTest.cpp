@@ -1,12 +1,14 @@
 // Thousands of damaged store documents made from a good one (cut short, bits flipped, types
 // changed, values blown up, bytes added and removed): each either loads as a whole or is set
-// aside with a log line and the game starts fresh; none crashes or loads half.
+// aside whole with a log line, the game keeping what is valid in it; none crashes. One wrong
+// value loses only its own entry; a document cut short keeps only what came before the cut.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
@@ -86,11 +88,17 @@ std::string damage(const std::string& good, std::mt19937& random) {
     return doc;
 }
 
-TEST(PrefStoreDamage, EveryDamagedDocumentLoadsWholeOrIsSetAsideWithALogLine) {
+std::map<std::string, PrefStore::Value> goodEntries() {
+    std::map<std::string, PrefStore::Value> entries;
+    PrefStore::parseDocument(goodDocument(), entries, *std::make_unique<std::string>());
+    return entries;
+}
+
+TEST(PrefStoreDamage, EveryDamagedDocumentIsSetAsideWholeWithALogLineAndWhatIsValidKept) {
     host::Log::instance().setEcho(false);
     const std::string good = goodDocument();
     std::mt19937 random(20261224);
-    int setAside = 0, loaded = 0;
+    int setAside = 0, loaded = 0, partly = 0;
     const int cases = caseCount();
     for (int i = 0; i < cases; ++i) {
         const std::string doc = damage(good, random);
@@ -99,28 +107,98 @@ TEST(PrefStoreDamage, EveryDamagedDocumentLoadsWholeOrIsSetAsideWithALogLine) {
         auto state = backend->shared();
         PrefStore store(std::move(backend));
 
-        std::map<std::string, PrefStore::Value> parsed;
+        std::map<std::string, PrefStore::Value> kept;
         std::string error;
-        const bool valid = PrefStore::parseDocument(doc, parsed, error);
+        const bool valid = PrefStore::readDocument(doc, kept, error);
         if (valid) {
             ++loaded;
             ASSERT_TRUE(state->setAsideDocuments.empty()) << "case " << i << ": a valid document was set aside";
-            ASSERT_EQ(store.entries(), parsed) << "case " << i << ": loaded differently from how it reads";
+            ASSERT_EQ(store.entries(), kept) << "case " << i << ": loaded differently from how it reads";
+            ASSERT_EQ(store.damage(), "") << "case " << i;
         } else {
             ++setAside;
+            partly += !kept.empty();
             ASSERT_EQ(state->setAsideDocuments.size(), 1u) << "case " << i << ": " << error;
             ASSERT_EQ(state->setAsideDocuments[0], doc) << "case " << i << ": the set-aside copy is not the file";
-            ASSERT_TRUE(store.entries().empty()) << "case " << i << ": half a damaged store was loaded";
+            ASSERT_EQ(store.entries(), kept) << "case " << i << ": loaded other than what is valid in it";
             const std::string& reason = state->setAsideReasons.at(0);
             ASSERT_FALSE(reason.empty()) << "case " << i;
+            ASSERT_EQ(store.damage(), reason) << "case " << i;
+            const std::string outcome =
+                kept.empty() ? "starting with a fresh store"
+                             : "keeping the " + std::to_string(kept.size()) + " entries that could be read";
             ASSERT_TRUE(host::Log::instance().contains("preference store memory is damaged (" + reason +
-                                                       "); set aside as memory.damaged-1; starting with a fresh store"))
+                                                       "); set aside as memory.damaged-1; " + outcome))
                 << "case " << i << ": no log line for " << reason;
+            // What was kept is a whole document on disk again.
+            if (kept.empty())
+                ASSERT_FALSE(state->document.has_value()) << "case " << i;
+            else
+                ASSERT_EQ(state->document.value_or(""), PrefStore::makeDocument(kept)) << "case " << i;
         }
     }
     EXPECT_GT(setAside, cases / 2) << "the damage is too mild to test anything";
+    EXPECT_GT(partly, 0);
     RecordProperty("set_aside", setAside);
+    RecordProperty("kept_some", partly);
     RecordProperty("loaded", loaded);
+}
+
+// A value that is wrong in itself (77.5 for an int, money of 1e20, a list, another type) loses
+// its own entry and nothing else.
+TEST(PrefStoreDamage, OneWrongValueLosesOnlyItsEntry) {
+    host::Log::instance().setEcho(false);
+    const std::string good = goodDocument();
+    const std::map<std::string, PrefStore::Value> all = goodEntries();
+    const std::string wrong[] = {"{\"int\": 77.5}",
+                                 "{\"int\": 1e20}",
+                                 "{\"int\": 2147483648}",
+                                 "{\"float\": 1e39}",
+                                 "{\"float\": true}",
+                                 "{\"string\": 5}",
+                                 "{\"int\": [1, [2, {\"a\": 3}]]}",
+                                 "{\"bool\": {\"int\": 1}}",
+                                 "{}",
+                                 "{\"int\": 1, \"int\": 2}",
+                                 "[{\"int\": 1}]",
+                                 "null"};
+    for (const auto& [key, value] : all) {
+        // The entry's value in the document: from after the key to the end of its object.
+        const std::string quotedKey = nlohmann::json(key).dump();
+        const std::size_t at = good.find(quotedKey + ": ");
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t start = at + quotedKey.size() + 2;
+        const std::size_t end = good.find("}", good.find_first_of(":", start) + 1) + 1;
+        for (const std::string& w : wrong) {
+            SCOPED_TRACE(key + " = " + w);
+            const std::string doc = good.substr(0, start) + w + good.substr(end);
+            PrefStore store(MemoryStoreBackend::holding(doc));
+            std::map<std::string, PrefStore::Value> expected = all;
+            expected.erase(key);
+            EXPECT_EQ(store.entries(), expected);
+            EXPECT_NE(store.damage().find(nlohmann::json(key).dump(-1, ' ', false).substr(0, 20)),
+                      std::string::npos)
+                << "the reason names the entry: " << store.damage();
+        }
+    }
+}
+
+// Cut short anywhere, a document keeps exactly the entries that came whole before the cut.
+TEST(PrefStoreDamage, ACutKeepsTheWholeEntriesBeforeIt) {
+    host::Log::instance().setEcho(false);
+    const std::string good = goodDocument();
+    const std::map<std::string, PrefStore::Value> all = goodEntries();
+    std::map<std::string, PrefStore::Value> before;
+    ASSERT_EQ(good.substr(good.size() - 2), "}\n");
+    for (std::size_t length = 0; length < good.size() - 1; ++length) {
+        std::map<std::string, PrefStore::Value> kept;
+        std::string error;
+        ASSERT_FALSE(PrefStore::readDocument(good.substr(0, length), kept, error)) << length;
+        for (const auto& [key, value] : kept) ASSERT_EQ(all.at(key), value) << length << ": " << key;
+        for (const auto& [key, value] : before) ASSERT_EQ(kept.count(key), 1u) << length << ": lost " << key;
+        before = kept;
+    }
+    EXPECT_EQ(before, all) << "cut by its last brace, every entry is kept";
 }
 
 }  // namespace

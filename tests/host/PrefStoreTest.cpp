@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -200,7 +201,8 @@ TEST_F(PrefStoreTest, DocumentRoundTripIsExact) {
     for (std::size_t i = 0; i < floats.size(); ++i) {
         const std::string key = "f" + std::to_string(i);
         ASSERT_EQ(copy.typeOf(key), PrefStore::Type::Float) << key;
-        EXPECT_EQ(bitsOf(copy.getFloat(key)), bitsOf(floats[i])) << key << " = " << floats[i];
+        EXPECT_EQ(bitsOf(std::get<float>(copy.entries().at(key))), bitsOf(floats[i]))
+            << key << " = " << floats[i];
     }
     for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(copy.getInt("i" + std::to_string(i)), ints[i]);
     for (std::size_t i = 0; i < strings.size(); ++i) {
@@ -210,8 +212,27 @@ TEST_F(PrefStoreTest, DocumentRoundTripIsExact) {
     EXPECT_EQ(copy.getInt(""), 4);
     EXPECT_EQ(copy.getString("\"quoted\\key\"\n"), "v");
     EXPECT_EQ(copy.getInt("\u015fehir"), 5);
-    EXPECT_TRUE(std::isnan(copy.getFloat("nan")));
+    EXPECT_TRUE(std::isnan(std::get<float>(copy.entries().at("nan"))));
     EXPECT_EQ(copy.document(), store.document());
+}
+
+// A stored NaN compares false with everything (a best time of NaN is never beaten) and an
+// infinity reaches texts and int conversions; both stay in the store but read as absent.
+TEST_F(PrefStoreTest, NonFiniteFloatsReadAsAbsentAndStayStored) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                           floatFromBits(0x7f800001u), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+    for (const float value : cases) {
+        SCOPED_TRACE(bitsOf(value));
+        PrefStore store(std::make_unique<MemoryStoreBackend>());
+        store.setFloat("k", value);
+        EXPECT_EQ(store.getFloat("k"), 0.0f);
+        EXPECT_EQ(store.getFloat("k", 7.5f), 7.5f);
+        EXPECT_EQ(store.typeOf("k"), PrefStore::Type::Float);
+        PrefStore copy(MemoryStoreBackend::holding(store.document()));
+        EXPECT_EQ(copy.getFloat("k", -1.0f), -1.0f);
+        EXPECT_EQ(std::isnan(std::get<float>(copy.entries().at("k"))), std::isnan(value));
+    }
 }
 
 TEST_F(PrefStoreTest, RandomFloatBitPatternsRoundTrip) {
@@ -389,6 +410,9 @@ TEST_F(PrefStoreTest, DestructorFlushesUnsavedChanges) {
 struct DamagedCase {
     const char* name;
     std::string document;
+    // What is loaded of it: every entry that is valid in itself, and of a document cut short
+    // the entries before the cut.
+    std::map<std::string, PrefStore::Value> kept = {};
 };
 
 std::string validDocument() {
@@ -396,18 +420,36 @@ std::string validDocument() {
            R"("x": {"float": 2.5}, "username": {"string": "ALI"}}})";
 }
 
+std::map<std::string, PrefStore::Value> validEntries() {
+    return {{"Coins", 1000}, {"x", 2.5f}, {"username", std::string("ALI")}};
+}
+
 std::string withEntry(const std::string& entry) {
     return R"({"format": "truckgame-preferences", "version": 1, "entries": {"Coins": {"int": 5}, "k": )" +
            entry + "}}";
 }
 
+// Entries written without spaces: under the bound here, over it as the store writes them.
+std::string tightEntries() {
+    std::string doc = R"({"format":"truckgame-preferences","version":1,"entries":{)";
+    std::map<std::string, PrefStore::Value> entries;
+    for (int i = 0; doc.size() < PrefStore::kMaxDocumentBytes - 64; ++i) {
+        const std::string key = "k" + std::to_string(1000000 + i);
+        doc += (i ? ",\"" : "\"") + key + "\":{\"int\":1}";
+        entries[key] = 1;
+    }
+    EXPECT_GT(PrefStore::makeDocument(entries).size(), PrefStore::kMaxDocumentBytes);
+    return doc + "}}";
+}
+
 std::vector<DamagedCase> damagedCases() {
+    const std::map<std::string, PrefStore::Value> kCoins5 = {{"Coins", 5}};
     std::string garbage;
     std::mt19937 random(7);
     for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>(random() & 0xff));
     return {
         {"truncated", validDocument().substr(0, validDocument().size() / 2)},
-        {"truncated_by_one", validDocument().substr(0, validDocument().size() - 1)},
+        {"truncated_by_one", validDocument().substr(0, validDocument().size() - 1), validEntries()},
         {"zero_length", ""},
         {"whitespace_only", "  \n"},
         {"binary_garbage", garbage},
@@ -425,35 +467,50 @@ std::vector<DamagedCase> damagedCases() {
         {"version_as_string", R"({"format": "truckgame-preferences", "version": "1", "entries": {}})"},
         {"negative_version", R"({"format": "truckgame-preferences", "version": -1, "entries": {}})"},
         {"unexpected_member", R"({"format": "truckgame-preferences", "version": 1, "entries": {}, "x": 1})"},
-        {"entry_not_object", withEntry("5")},
-        {"entry_empty", withEntry("{}")},
-        {"entry_with_two_types", withEntry(R"({"int": 1, "float": 2.0})")},
-        {"unknown_type", withEntry(R"({"bool": true})")},
-        {"int_above_range", withEntry(R"({"int": 2147483648})")},
-        {"int_below_range", withEntry(R"({"int": -2147483649})")},
-        {"int_way_out_of_range", withEntry(R"({"int": 99999999999999999999999})")},
-        {"int_with_fraction", withEntry(R"({"int": 1.5})")},
-        {"int_as_string", withEntry(R"({"int": "5"})")},
-        {"float_beyond_float_range", withEntry(R"({"float": 1e39})")},
-        {"float_beyond_double_range", withEntry(R"({"float": 1e400})")},
-        {"float_as_bool", withEntry(R"({"float": true})")},
-        {"float_as_word", withEntry(R"({"float": "lots"})")},
-        {"string_as_number", withEntry(R"({"string": 5})")},
-        {"huge_digit_run_int", withEntry(R"({"int": )" + std::string(1 << 17, '9') + "})")},
-        {"huge_digit_run_float", withEntry(R"({"float": 0.)" + std::string(1 << 17, '1') + "e99999})")},
+        {"entry_not_object", withEntry("5"), kCoins5},
+        {"entry_empty", withEntry("{}"), kCoins5},
+        {"entry_with_two_types", withEntry(R"({"int": 1, "float": 2.0})"), kCoins5},
+        {"unknown_type", withEntry(R"({"bool": true})"), kCoins5},
+        {"int_above_range", withEntry(R"({"int": 2147483648})"), kCoins5},
+        {"int_below_range", withEntry(R"({"int": -2147483649})"), kCoins5},
+        {"int_way_out_of_range", withEntry(R"({"int": 99999999999999999999999})"), kCoins5},
+        {"int_with_fraction", withEntry(R"({"int": 1.5})"), kCoins5},
+        {"int_as_string", withEntry(R"({"int": "5"})"), kCoins5},
+        {"float_beyond_float_range", withEntry(R"({"float": 1e39})"), kCoins5},
+        {"float_beyond_double_range", withEntry(R"({"float": 1e400})"), kCoins5},
+        {"float_as_bool", withEntry(R"({"float": true})"), kCoins5},
+        {"float_as_word", withEntry(R"({"float": "lots"})"), kCoins5},
+        {"string_as_number", withEntry(R"({"string": 5})"), kCoins5},
+        {"huge_digit_run_int", withEntry(R"({"int": )" + std::string(1 << 17, '9') + "})"), kCoins5},
+        {"huge_digit_run_float", withEntry(R"({"float": 0.)" + std::string(1 << 17, '1') + "e99999})"),
+         kCoins5},
         {"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
-        {"invalid_utf8_in_string", withEntry("{\"string\": \"\xff\xfe\"}")},
-        {"duplicate_entry_key", withEntry(R"({"int": 1}, "k": {"int": 2})")},
+        {"invalid_utf8_in_string", withEntry("{\"string\": \"\xff\xfe\"}"), kCoins5},
+        {"duplicate_entry_key", withEntry(R"({"int": 1}, "k": {"int": 2})"), kCoins5},
+        {"bad_entries_among_good_ones",
+         R"({"format": "truckgame-preferences", "version": 1, "entries": {"a": {"int": 1}, )"
+         R"("LevelXP": {"int": 77.5}, "totalMoneyKey": {"int": 1e20}, "b": {"int": [1, {"x": [2]}]}, )"
+         R"("c": {"list": {"deep": [[{}], 3]}}, "d": [{"int": 3}], "e": {"float": "x", "int": 3}, )"
+         R"("f": {"string": "ok"}, "g": {"float": {"int": 1}}, "h": null, "i": {"float": -0.5}}})",
+         {{"a", 1}, {"f", std::string("ok")}, {"i", -0.5f}}},
+        {"cut_inside_an_entry",
+         validDocument().substr(0, validDocument().find("2.5") + 2),
+         {{"Coins", 1000}}},
+        {"garbage_after_the_document", validDocument() + "\x01garbage", validEntries()},
+        {"larger_than_the_bound",
+         withEntry(R"({"string": ")" + std::string(PrefStore::kMaxDocumentBytes, 'x') + "\"}")},
+        {"entries_that_grow_past_the_bound_as_written", tightEntries()},
     };
 }
 
 class DamagedStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedStoreTest, IsSetAsideAndTheGameStartsFresh) {
+TEST_P(DamagedStoreTest, IsSetAsideWholeAndWhatIsValidInItKept) {
+    const std::map<std::string, PrefStore::Value>& kept = GetParam().kept;
     state().document = GetParam().document;
     PrefStore store(backend());
 
-    EXPECT_TRUE(store.entries().empty());
+    EXPECT_EQ(store.entries(), kept);
     EXPECT_FALSE(store.dirty());
     ASSERT_EQ(state().setAsideDocuments.size(), 1u);
     EXPECT_EQ(state().setAsideDocuments[0], GetParam().document);
@@ -461,10 +518,16 @@ TEST_P(DamagedStoreTest, IsSetAsideAndTheGameStartsFresh) {
     const std::string& reason = state().setAsideReasons[0];
     EXPECT_FALSE(reason.empty());
     EXPECT_LT(reason.size(), 200u) << "the reason goes into one log line";
-    EXPECT_TRUE(
-        host::Log::instance().contains("preference store memory is damaged (" + reason +
-                                       "); set aside as memory.damaged-1; starting with a fresh store"))
+    EXPECT_EQ(store.damage(), reason);
+    const std::string outcome =
+        kept.empty() ? "starting with a fresh store"
+                     : "keeping the " + std::to_string(kept.size()) + " entries that could be read";
+    EXPECT_TRUE(host::Log::instance().contains("preference store memory is damaged (" + reason +
+                                               "); set aside as memory.damaged-1; " + outcome))
         << reason;
+    EXPECT_EQ(host::Log::instance().lines().size(), 1u);
+    // What was kept is on disk at once, in place of the damaged document.
+    EXPECT_EQ(onDisk(state()), kept);
 
     // The fresh store works and its first write replaces the damage.
     store.setInt("Coins", 10);
@@ -505,6 +568,48 @@ TEST_F(PrefStoreTest, HugeValidStoreLoads) {
     EXPECT_EQ(store.entries().size(), 100001u);
     EXPECT_EQ(store.getInt("key99999"), 99999);
     EXPECT_EQ(store.getString("blob").size(), 1u << 20);
+}
+
+// What the store writes it must read again: a change that would take the document past the
+// bound is refused, to the byte.
+TEST_F(PrefStoreTest, AValueThatWouldOutgrowTheBoundIsRefusedAndTheStoreStaysReadable) {
+    PrefStore store(backend());
+    store.setInt("Coins", 1000);
+    // Texts that are written escaped count as they are written.
+    const std::string odd = "say \"hi\"\n\\\x01\x7f \xc3\xa7 \xe2\x82\xac";
+    store.setString("blob", odd);
+    store.setString("a \"key\"\t", odd);
+    const std::size_t room = PrefStore::kMaxDocumentBytes - store.document().size();
+    EXPECT_TRUE(store.setString("blob", odd + std::string(room, 'x')));
+    EXPECT_EQ(store.document().size(), PrefStore::kMaxDocumentBytes);
+    ASSERT_TRUE(store.flush());
+    host::Log::instance().clear();
+
+    struct Case {
+        const char* what;
+        std::function<bool(PrefStore&)> change;
+    };
+    const Case cases[] = {
+        {"a longer text",
+         [&](PrefStore& s) { return s.setString("blob", odd + std::string(room + 1, 'x')); }},
+        {"an escaped character more", [&](PrefStore& s) { return s.setString("a \"key\"\t", odd + "\n"); }},
+        {"a new key", [](PrefStore& s) { return s.setInt("Star1", 3); }},
+        {"a longer number", [](PrefStore& s) { return s.setInt("Coins", 10000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.change(store));
+        EXPECT_TRUE(hasLineContaining("would make the store larger than 8 MB; not written"));
+    }
+    EXPECT_EQ(store.getInt("Coins"), 1000);
+    EXPECT_FALSE(store.hasKey("Star1"));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_TRUE(store.setInt("Coins", 999)) << "a change that fits is written";
+    ASSERT_TRUE(store.flush());
+    PrefStore reloaded(backend());
+    EXPECT_TRUE(state().setAsideDocuments.empty());
+    EXPECT_EQ(reloaded.getInt("Coins"), 999);
+    EXPECT_EQ(reloaded.getString("blob"), odd + std::string(room, 'x'));
 }
 
 TEST_F(PrefStoreTest, LoadDocumentReplacesContentsOrLeavesThemAlone) {
@@ -635,12 +740,69 @@ TEST_F(FileStoreTest, DamagedFileIsSetAsideWithATimestampedName) {
     EXPECT_TRUE(hasLineContaining("is damaged (the file is empty); set aside as " + aside + "-2"));
 }
 
+// One wrong entry used to cost the whole save: the damaged file is still set aside byte for
+// byte, and a store of every valid entry takes its place at once.
+TEST_F(FileStoreTest, OneWrongEntryKeepsTheRestOnDiskBesideTheDamagedFile) {
+    const std::string path = root_ + "/prefs.json";
+    const std::string damaged = R"({"format": "truckgame-preferences", "version": 1, "entries": {)"
+                                R"("Coins": {"int": 1200}, "LevelXP": {"int": 77.5}, "Star3": {"int": 5}, )"
+                                R"("totalMoneyKey": {"int": 1e20}, "username": {"string": "ALI"}}})";
+    writeFile(path, damaged);
+    { PrefStore store(backend(root_)); }
+    const std::string aside = path + ".damaged-20261222-190641";
+    EXPECT_EQ(readFile(aside), damaged);
+    EXPECT_EQ(listFolder(root_),
+              (std::vector<std::string>{"prefs.json", "prefs.json.damaged-20261222-190641"}));
+    ASSERT_EQ(host::Log::instance().lines().size(), 1u);
+    EXPECT_EQ(host::Log::instance().lines()[0],
+              "preference store " + path +
+                  R"( is damaged (entry "LevelXP": int value is not an integer (and 1 more )"
+                  "entries)); set aside as " +
+                  aside + "; keeping the 3 entries that could be read");
+    PrefStore again(backend(root_));
+    EXPECT_EQ(again.damage(), "") << "what was kept is a whole store";
+    EXPECT_EQ(again.getInt("Coins"), 1200);
+    EXPECT_EQ(again.getInt("Star3"), 5);
+    EXPECT_EQ(again.getString("username"), "ALI");
+    EXPECT_FALSE(again.hasKey("LevelXP"));
+    EXPECT_FALSE(again.hasKey("totalMoneyKey"));
+}
+
 TEST_F(FileStoreTest, StoreThatIsNotAFileIsSetAside) {
     ASSERT_EQ(mkdir((root_ + "/prefs.json").c_str(), 0755), 0);
     PrefStore store(backend(root_));
     EXPECT_TRUE(hasLineContaining("is damaged (not a regular file); set aside as"));
     store.setInt("Coins", 3);
     EXPECT_TRUE(store.flush());
+}
+
+// Making room for the file first would end every start with std::bad_alloc (a sparse file of
+// 50 GB takes nothing on disk); a file beyond the bound is damage like any other.
+TEST_F(FileStoreTest, AFileBeyondTheSizeBoundIsSetAsideWithOneLogLine) {
+    const std::string path = root_ + "/prefs.json";
+    const unsigned long long sizes[] = {50ull << 30, PrefStore::kMaxDocumentBytes + 1ull};
+    for (const unsigned long long size : sizes) {
+        SCOPED_TRACE(size);
+        host::Log::instance().clear();
+        writeFile(path,
+                  R"({"format": "truckgame-preferences", "version": 1, "entries": {"Coins": {"int": 5}}})");
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        {
+            PrefStore store(backend(root_));
+            EXPECT_TRUE(store.entries().empty());
+            store.setInt("Coins", 7);
+        }
+        ASSERT_EQ(host::Log::instance().lines().size(), 1u);
+        EXPECT_TRUE(hasLineContaining("is damaged (the file is larger than 8 MB); set aside as " + path +
+                                      ".damaged-"));
+        struct stat info {};
+        const std::vector<std::string> names = listFolder(root_);
+        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(::stat((root_ + "/" + names[1]).c_str(), &info), 0);
+        EXPECT_EQ(static_cast<unsigned long long>(info.st_size), size) << "set aside whole";
+        EXPECT_EQ(PrefStore(backend(root_)).getInt("Coins"), 7) << "the fresh store is kept";
+        ::unlink((root_ + "/" + names[1]).c_str());
+    }
 }
 
 TEST_F(FileStoreTest, LeftoverTemporaryFilesAreIgnoredAndRemoved) {

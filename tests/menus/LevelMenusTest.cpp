@@ -1,6 +1,9 @@
 // Level selection, the pause menu and the results panel's actions: locks, best times and
 // star marks, the confirmation, pause only after the fade-in, and what each results button
 // stores and loads.
+#include <limits>
+#include <cmath>
+
 #include "MenusFixture.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
@@ -106,6 +109,16 @@ TEST_F(LevelSelectTest, BestTimesShowMinutesAndWholeSeconds) {
     EXPECT_EQ(select->bestTime[1]->text, "12:59");
     EXPECT_EQ(select->bestTime[2]->text, "00:10");
     EXPECT_EQ(select->bestTime[3]->text, "00:00");  // never finished
+}
+
+TEST_F(LevelSelectTest, BestTimesThatAreNotNumbersShowAsNeverFinished) {
+    const float odd[] = {NAN, INFINITY, -INFINITY};
+    for (int i = 0; i < 3; ++i) {
+        prefs.setFloat(host::keys::truckMinutes(i), odd[i]);
+        prefs.setFloat(host::keys::truckSeconds(i), odd[2 - i]);
+    }
+    make();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(select->bestTime[static_cast<std::size_t>(i)]->text, "00:00") << i;
 }
 
 TEST_F(LevelSelectTest, ConfirmingStoresTheLevelResumesAndReloads) {
@@ -223,6 +236,20 @@ TEST_F(SuccessTest, ContinueRaisesTheLevelIndexWhateverItWasAndReloads) {
     EXPECT_EQ(prefs.getInt("harita3TruckLevelID"), 1);
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), 11);
     EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), 1);
+}
+
+TEST_F(SuccessTest, ContinueHoldsALevelIndexAtTheTopOfTheRange) {
+    open("harita1");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs.setInt(host::keys::kTruckLevelID, kMax);
+    prefs.setInt(host::keys::kTruckLevelIDmap2, kMax);
+    make();
+    call(*success, "Continue");
+    call(*success, "Continuemap2");
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelID), kMax);
+    EXPECT_EQ(prefs.getInt(host::keys::kTruckLevelIDmap2), kMax);
+    frames(1);
+    EXPECT_TRUE(world.find("Levels/Level10")->activeSelf()) << "the map's last level";
 }
 
 TEST_F(SuccessTest, EachActionLoadsItsScene) {

@@ -1,5 +1,7 @@
 // The main menu's utility actions, the map choice, the tutorial pages and the tag-found
 // switches: what each button shows, stores and loads.
+#include <limits>
+
 #include "MenusFixture.h"
 #include "host/Object.h"
 #include "host/PrefKeys.h"
@@ -17,6 +19,7 @@ namespace {
 using MainMenuTest = MenusFixture;
 
 TEST_F(MainMenuTest, BackKeyTogglesTheQuitPanelAndTheDeveloperKeyAddsCoins) {
+    engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
     host::Object* quit = panel("Quit", false);
     auto* menu = panel("Menu")->add<game::MainUtility>();
     menu->exitMenu = quit;
@@ -28,6 +31,14 @@ TEST_F(MainMenuTest, BackKeyTogglesTheQuitPanelAndTheDeveloperKeyAddsCoins) {
     tapKey(host::KeyCode::E);
     tapKey(host::KeyCode::E);
     EXPECT_EQ(prefs.getInt(host::keys::kCoins), 1000 + 2 * game::MainUtility::kDeveloperCoins);
+}
+
+TEST_F(MainMenuTest, TheDeveloperKeyHoldsTheCoinsAtTheTopOfTheRange) {
+    engine->services.config.set(host::GameConfig::kDeveloperKeys, "true");
+    panel("Menu")->add<game::MainUtility>();
+    prefs.setInt(host::keys::kCoins, std::numeric_limits<int>::max() - 1);
+    tapKey(host::KeyCode::E);
+    EXPECT_EQ(prefs.getInt(host::keys::kCoins), std::numeric_limits<int>::max());
 }
 
 TEST_F(MainMenuTest, QualityPresetsOfTheMenuAndOfTheResultsPanelDiffer) {
@@ -79,17 +90,25 @@ TEST_F(MainMenuTest, OpenURLTakesAnAddressOrTheNameOfAStorePageInTheSettings) {
     EXPECT_EQ(engine->services.application.openedUrls(), opened);
 }
 
-TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageUnseeded) {
+TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageOnTheStoreOfAFirstStart) {
+    // A first start on a second engine: the entry menu, then the garage.
+    auto first = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+    for (const char* scene : {"giris", "Garage"}) {
+        ASSERT_TRUE(first->scenes->loadScene(scene));
+        for (int i = 0; i < 3; ++i) first->frame(kDt);
+    }
+
+    // A game under way, deleted from the entry menu, which opens the garage.
     open("giris");
-    EXPECT_EQ(prefs.getInt(host::keys::kFirstRun), 3);
+    prefs.setInt(host::keys::kCoins, 77000);
+    prefs.setInt(host::keys::kTruckLevelNum, 9);
+    prefs.setInt(host::keys::partOwned(0, host::keys::PartKind::Exhaust, 4), 3);
     auto* del = panel("Delete")->add<game::sil>();
     call(*del, "sils");
     frames(2);
     EXPECT_EQ(scenes.activeSceneName(), "Garage");
-    // Only the vehicle stand's minimal seeding has run: vehicle 0 and the first-run mark.
-    EXPECT_EQ(prefs.getInt(host::keys::kFirstRun), 3);
-    EXPECT_EQ(prefs.getInt(host::keys::truck(0)), 3);
-    EXPECT_FALSE(prefs.hasKey(host::keys::kCoins));
+    EXPECT_EQ(prefs.entries(), first->prefs->entries());
+    EXPECT_EQ(prefs.getInt(host::keys::kCoins), 1000);
 }
 
 TEST_F(MainMenuTest, KapatAndGereksizHideTheirObjectWhenCreated) {

@@ -165,6 +165,28 @@ TEST_F(ProfileTest, ThePlayersOwnPictureReplacesTheAvatarInEveryImage) {
     EXPECT_EQ(engine->assets.get<host::Texture>("texture", address)->width, 4);
 }
 
+// One odd file before the player's picture used to hide it: the first file was taken
+// whether or not it loaded.
+TEST_F(ProfileTest, TheFirstFileThatLoadsIsThePlayersPicture) {
+    useFolder();
+    fs::create_directories(folder + "/Avatar");
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+    std::string error;
+    ASSERT_TRUE(platform::writePng(folder + "/Avatar/z.png", 4, 4, pixels, error)) << error;
+    ASSERT_TRUE(platform::writePng(folder + "/Avatar/zz.png", 2, 2, pixels, error)) << error;
+    std::ofstream(folder + "/Avatar/a-notes.png") << "not a picture";
+    std::ofstream(folder + "/Avatar/c\\d.png") << "a name the picture service refuses";
+    std::ofstream(folder + "/Avatar/e.png");  // empty
+    game::Submit* form = make();
+    for (int round = 0; round < 5; ++round) waitForPictures();
+    const std::string address = std::string("file://") + game::kAvatarFolder + "z.png";
+    for (host::Image* image : form->avatarImage) EXPECT_EQ(image->sprite, address);
+    int notLoaded = 0;
+    for (const auto& line : host::Log::instance().lines())
+        notLoaded += line.find("not loaded") != std::string::npos;
+    EXPECT_EQ(notLoaded, 3) << "each odd file is named once, the ones after the picture never";
+}
+
 TEST_F(ProfileTest, AMissingFolderIsMadeAndANonPictureLeavesTheBuiltInAvatars) {
     useFolder();
     game::Submit* form = make();

@@ -2,6 +2,7 @@
 // course obstacles, the wallet at the fuel station, the indicators, the notices and the totals.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +35,10 @@ using host::Vec3;
 namespace keys = host::keys;
 
 constexpr float kRamSpeed = 10;
-constexpr float kRunUp = 4;       // metres between the bumpers before a ram
-constexpr int kRamFrames = 30;    // half a second: the run-up is closed in 0.4 s
-constexpr float kCarRow = 10;     // z of the parked cars and obstacles
-constexpr float kCarGap = 8;      // x between two of them
+constexpr float kRunUp = 4;     // metres between the bumpers before a ram
+constexpr int kRamFrames = 30;  // half a second: the run-up is closed in 0.4 s
+constexpr float kCarRow = 10;   // z of the parked cars and obstacles
+constexpr float kCarGap = 8;    // x between two of them
 constexpr int kStartingMoney = 1000;
 
 class AccidentFixture : public LevelFixture {
@@ -91,7 +92,8 @@ protected:
         own->playOnAwake = false;
         own->clip = carAlarmClip;
         auto* item = o->add<game::CollisionItemCar>();
-        for (int k = 0; k < 2; ++k) item->AlarmLights.push_back(world.createObject("Lamp", o)->add<host::Light>());
+        for (int k = 0; k < 2; ++k)
+            item->AlarmLights.push_back(world.createObject("Lamp", o)->add<host::Light>());
         return item;
     }
     game::CollisionItem* obstacle(int i) {
@@ -304,6 +306,45 @@ INSTANTIATE_TEST_SUITE_P(Accidents, Wallet,
                          ::testing::Values(WalletCase{40, -10}, WalletCase{0, 0}, WalletCase{1, -49},
                                            WalletCase{-30, -30}, WalletCase{50, 0}));
 
+TEST_F(AccidentFixture, TheLevelShowsTheFinesTakenInItAndTheResultsToo) {
+    prefs.setInt(keys::kTotalCollisions, 7);  // earlier levels' accidents
+    auto* fines = label("Fines");
+    pm->finesText = fines;
+    ram(cars[0]);
+    ram(obstacles[0]);
+    EXPECT_EQ(pm->fines, 50) << "an obstacle costs no money";
+    EXPECT_EQ(fines->text, "-50$");
+    EXPECT_EQ(station->totalMoney, kStartingMoney - 50);
+    EXPECT_EQ(station->totalMoneyText->text, "950 $");
+    ram(cars[1]);
+    EXPECT_EQ(fines->text, "-100$");
+    // A repair clears the accidents, not the money they cost.
+    pm->repairsifir();
+    pm->parkets();
+    waitSeconds(1);
+    ASSERT_TRUE(pm->FinisheD);
+    EXPECT_EQ(pm->bestTime->text, "100") << "the results' fines are what was taken";
+    EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), 10);
+}
+
+TEST_F(AccidentFixture, AFineNotTakenFromAnEmptyWalletIsNotShown) {
+    prefs.setInt(keys::kTotalMoneyKey, 0);
+    pm->finesText = label("Fines");
+    ram(cars[0]);
+    ASSERT_EQ(pm->CollisionCount, 1);
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), 0);
+    EXPECT_EQ(pm->fines, 0);
+    EXPECT_EQ(pm->finesText->text, "-0$");
+}
+
+TEST_F(AccidentFixture, WithoutAFuelStationTheFineIsStillTakenFromTheWallet) {
+    pm->yakit = nullptr;
+    ram(cars[0]);
+    ASSERT_EQ(pm->CollisionCount, 1);
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), kStartingMoney - 50);
+    EXPECT_EQ(pm->fines, 50);
+}
+
 TEST_F(AccidentFixture, RepairResetsTheCountButNotTheAllTimeTotal) {
     hits("CCC");
     pm->repairsifir();
@@ -322,6 +363,28 @@ TEST_F(AccidentFixture, RepairResetsTheCountButNotTheAllTimeTotal) {
     ram(cars[2]);
     EXPECT_TRUE(failed());
     EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), 8);
+}
+
+TEST_F(AccidentFixture, CountersAtTheTopOfTheRangeHoldThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs.setInt(keys::kTotalCollisions, kMax);
+    prefs.setInt(keys::kTotalFailed, kMax);
+    pm->CollisionCount = 4;
+    ram(obstacles[0]);
+    EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), kMax);
+    ram(cars[0]);
+    EXPECT_TRUE(failed());
+    EXPECT_EQ(prefs.getInt(keys::kTotalCollisions), kMax);
+    EXPECT_EQ(prefs.getInt(keys::kTotalFailed), kMax);
+}
+
+TEST_F(AccidentFixture, ACountSetAtTheTopOfTheRangeHoldsThere) {
+    // Set by the scene: the level fails at the next hit, still counting the most there can be.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    pm->CollisionCount = kMax;
+    ram(obstacles[0]);
+    EXPECT_EQ(counter->text, std::to_string(kMax));
+    EXPECT_TRUE(failed());
 }
 
 // ---- what the player sees and hears ----

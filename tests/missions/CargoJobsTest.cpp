@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "LevelFixture.h"
 #include "host/Log.h"
 #include "host/PrefKeys.h"
@@ -96,6 +98,14 @@ TEST_F(CargoTest, TheCountIsReadBackFromTheStoreEveryFrameAndSilForgetsIt) {
     frames(1);
     EXPECT_EQ(job->delivered(), 0);
     EXPECT_FALSE(prefs.hasKey(keys::kSayi));
+}
+
+TEST_F(CargoTest, ACountAtTheTopOfTheRangeHoldsThere) {
+    prefs.setInt(keys::kSayi, std::numeric_limits<int>::max());
+    frames(1);
+    drop(piece("kargo"));
+    EXPECT_EQ(prefs.getInt(keys::kSayi), std::numeric_limits<int>::max());
+    EXPECT_TRUE(finish->activeSelf());
 }
 
 class TrailerJobTest : public LevelFixture {

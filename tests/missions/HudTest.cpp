@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "game/GameSetup.h"
@@ -78,6 +79,9 @@ TEST_F(HudTest, FuelGaugeShowsTheTankAndTurnsRedWhenLow) {
         {9, 60, 0.15f, "9 L", true},
         {0, 100, 0, "0 L", true},
         {160, 100, 1, "160 L", false},  // sales add past the tank's size: the bar stops at full
+        // However much the sales have added, the litres shown hold the largest whole number.
+        {std::numeric_limits<float>::max(), 100, 1, "2147483647 L", false},
+        {std::numeric_limits<float>::infinity(), 100, 1, "2147483647 L", false},
     };
     for (const Case& c : cases) {
         vehicle->fuelLevel = c.level;

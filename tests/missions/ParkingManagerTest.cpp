@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/PrefKeys.h"
@@ -27,6 +29,14 @@ TEST_F(LevelStart, HidesTheClockPanelWithoutALimitAndMakesAQuiet2DSource) {
     EXPECT_FALSE(source->loop);
     EXPECT_FALSE(source->playOnAwake);
     EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(LevelStart, ShowsNoFinesWhateverEarlierLevelsCost) {
+    prefs.setInt(keys::kTotalCollisions, 7);
+    pm->finesText = label("Fines");
+    frames(1);
+    EXPECT_EQ(pm->finesText->text, "-0$");
+    EXPECT_EQ(pm->fines, 0);
 }
 
 TEST_F(LevelStart, ShowsTheClockPanelWhenTheLevelHasALimit) {
@@ -95,7 +105,7 @@ TEST_P(Scoring, PaysTheRowOfTheTable) {
 
     EXPECT_EQ(prefs.getInt(keys::kCoins), 100 + c.reward);
     EXPECT_EQ(prefs.getInt(keys::kLevelXP), 7 + c.reward);
-    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), 500) << "the wallet is a separate balance";
+    EXPECT_EQ(prefs.getInt(keys::kTotalMoneyKey), 500 + c.reward) << "the reward is money to spend too";
     EXPECT_EQ(pm->para, c.reward);
     EXPECT_EQ(pm->FinishScoreText->text, c.text);
 
@@ -113,8 +123,8 @@ TEST_P(Scoring, PaysTheRowOfTheTable) {
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->source, "Manager");
 
-    EXPECT_EQ(pm->bestTime->text, std::to_string(c.accidents * 50));
-    EXPECT_EQ(pm->currentTime->text, "00:59");
+    EXPECT_EQ(pm->bestTime->text, "0") << "the fines taken in the level: none was charged";
+    EXPECT_EQ(pm->currentTime->text, "00:00") << "the time taken, not the clock's start";
     EXPECT_TRUE(truckBody->isKinematic());
 
     EXPECT_EQ(prefs.getInt(keys::kTotalPassed), 1);
@@ -134,9 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Scoring,
 using Finish = LevelFixture;
 
 TEST_F(Finish, PaysTheRewardFieldNotTheDefault) {
+    prefs.setInt(keys::kTotalMoneyKey, 1000);
     pm->CollisionCount = 2;
     pm->CollisionScore2 = 40;
     frames(1);
+    pm->fine(50);
+    pm->fine(50);
     parkAndWait();
     EXPECT_EQ(pm->FinishScoreText->text, "+ 40$");
     EXPECT_EQ(prefs.getInt(keys::kCoins), 40);
@@ -195,8 +208,8 @@ TEST_F(Finish, LevelKeysCarryTheLevelIndexLast) {
     frames(1);
     parkAndWait();
     EXPECT_EQ(prefs.getInt("Star12"), 5);
-    EXPECT_EQ(prefs.getFloat("TruckMinutes12"), 1.0f);
-    EXPECT_EQ(prefs.getFloat("TruckSeconds12"), 59.0f);
+    EXPECT_TRUE(prefs.hasKey("TruckMinutes12"));
+    EXPECT_TRUE(prefs.hasKey("TruckSeconds12"));
     for (const auto& [key, value] : prefs.entries()) {
         for (const std::string word : {"Star", "TruckMinutes", "TruckSeconds"}) {
             if (key.rfind(word, 0) == 0) {
@@ -215,7 +228,8 @@ TEST_F(Finish, AMapWithItsOwnKeysScoresAndOpensItsOwnLevelsOnly) {
     frames(1);
     parkAndWait();
     EXPECT_EQ(prefs.getInt("harita3Star0"), 5);
-    EXPECT_EQ(prefs.getFloat("harita3TruckMinutes0"), 1.0f);
+    EXPECT_TRUE(prefs.hasKey("harita3TruckMinutes0"));
+    EXPECT_TRUE(prefs.hasKey("harita3TruckSeconds0"));
     EXPECT_EQ(prefs.getInt("harita3TruckLevelNum"), 2);  // its first level was open unseeded
     EXPECT_EQ(prefs.getInt(keys::kTruckLevelNum), 3);
     EXPECT_FALSE(prefs.hasKey(keys::star(0)));
@@ -252,38 +266,134 @@ INSTANTIATE_TEST_SUITE_P(Table, Progress,
                          ::testing::Values(ProgressCase{4, 5, 6, 3}, ProgressCase{2, 5, 5, 2},
                                            ProgressCase{0, 1, 2, 3}, ProgressCase{5, 5, 5, 2}));
 
-// Stored best time, time left at the finish, stored best afterwards.
+TEST_F(Finish, MapTwoKeepsItsOwnKeysAndNeverTouchesMapOnesSlots) {
+    // Map 1 stands at its level 8 (index 7) of 8 open; map 2 plays its first level.
+    prefs.setInt(keys::kTruckLevelID, 7);
+    prefs.setInt(keys::kTruckLevelNum, 8);
+    prefs.setInt(keys::star(7), 3);
+    prefs.setFloat(keys::truckMinutes(7), 1);
+    prefs.setFloat(keys::truckSeconds(7), 12);
+    pm->keyPrefix = keys::kMap2Prefix;
+    frames(1);
+    parkAndWait();
+    EXPECT_EQ(prefs.getInt("harita2Star0"), 5);
+    EXPECT_TRUE(prefs.hasKey("harita2TruckSeconds0"));
+    EXPECT_EQ(prefs.getInt("harita2TruckLevelNum"), 2);
+    EXPECT_EQ(prefs.getInt(keys::star(7)), 3);
+    EXPECT_EQ(prefs.getFloat(keys::truckMinutes(7)), 1.0f);
+    EXPECT_EQ(prefs.getFloat(keys::truckSeconds(7)), 12.0f);
+    EXPECT_EQ(prefs.getInt(keys::kTruckLevelNum), 8);
+    EXPECT_FALSE(prefs.hasKey(keys::star(0)));
+}
+
+// Stars stored before, accidents in the finish, stars stored after.
+struct StarsCase {
+    int stored;
+    int accidents;
+    int after;
+};
+
+class ReplayStars : public LevelFixture, public ::testing::WithParamInterface<StarsCase> {};
+
+TEST_P(ReplayStars, KeepTheBestTheLevelWasGiven) {
+    const StarsCase& c = GetParam();
+    prefs.setInt(keys::kTruckLevelID, 4);
+    if (c.stored > 0) prefs.setInt(keys::star(4), c.stored);
+    pm->CollisionCount = c.accidents;
+    frames(1);
+    parkAndWait();
+    EXPECT_EQ(prefs.getInt(keys::star(4)), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayStars,
+                         ::testing::Values(StarsCase{5, 1, 5}, StarsCase{5, 3, 5}, StarsCase{3, 0, 5},
+                                           StarsCase{0, 2, 3}, StarsCase{2, 2, 3}, StarsCase{4, 4, 4}));
+
+// The stored best, the level's clock (or none) and how long the level is driven before the
+// park; whether the finish is the new best.
 struct BestTimeCase {
-    bool stored;
-    float storedMinutes, storedSeconds;
-    float minutes, seconds;
-    float bestMinutes, bestSeconds;
+    const char* what;
+    bool clocked;
+    float storedMinutes, storedSeconds;  // 0:00: nothing stored
+    float minutes, seconds;              // the clock at the start
+    float drive;                         // seconds before parking
+    bool newBest;
 };
 
 class BestTime : public LevelFixture, public ::testing::WithParamInterface<BestTimeCase> {};
 
-TEST_P(BestTime, KeepsTheMostTimeLeft) {
+TEST_P(BestTime, IsTheMostTimeLeftOnAClockAndTheLeastTimeTakenWithout) {
     const BestTimeCase& c = GetParam();
     prefs.setInt(keys::kTruckLevelID, 7);
-    if (c.stored) {
+    if (!(c.storedMinutes == 0 && c.storedSeconds == 0)) {
         prefs.setFloat(keys::truckMinutes(7), c.storedMinutes);
         prefs.setFloat(keys::truckSeconds(7), c.storedSeconds);
     }
+    pm->timeLimit = c.clocked;
     pm->minutes = c.minutes;
     pm->seconds = c.seconds;
-    frames(1);
+    frames(static_cast<int>(std::lround(c.drive / kDt)));
     parkAndWait();
-    EXPECT_EQ(prefs.getFloat(keys::truckMinutes(7)), c.bestMinutes);
-    EXPECT_EQ(prefs.getFloat(keys::truckSeconds(7)), c.bestSeconds);
+    ASSERT_TRUE(pm->FinisheD);
+    const double taken = c.drive + 0.5;  // the drive, then the half second before scoring
+    const double finish = c.clocked ? c.minutes * 60 + c.seconds - taken : taken;
+    const double best = c.newBest ? finish : double(c.storedMinutes) * 60 + c.storedSeconds;
+    const float minutes = prefs.getFloat(keys::truckMinutes(7));
+    const float seconds = prefs.getFloat(keys::truckSeconds(7));
+    EXPECT_EQ(minutes, std::floor(best / 60)) << "whole minutes";
+    EXPECT_NEAR(minutes * 60 + seconds, best, 0.05);
+    EXPECT_LT(seconds, 60.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BestTime,
-                         ::testing::Values(BestTimeCase{true, 1, 30, 1, 45, 1, 45},
-                                           BestTimeCase{true, 1, 30, 0, 50, 1, 30},
-                                           BestTimeCase{true, 1, 30, 2, 5, 2, 5},
-                                           BestTimeCase{true, 1, 30, 1, 10, 1, 30},
-                                           // A level without a clock stores its starting 0:59.
-                                           BestTimeCase{false, 0, 0, 0, 59, 0, 59}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestTime,
+    ::testing::Values(BestTimeCase{"more left than 1:30", true, 1, 30, 1, 46, 0.5f, true},
+                      BestTimeCase{"less left than 1:30", true, 1, 30, 0, 51, 0.5f, false},
+                      BestTimeCase{"a whole minute more", true, 1, 30, 2, 6, 0.5f, true},
+                      BestTimeCase{"seconds lose to minutes", true, 1, 10, 0, 59, 0.5f, false},
+                      BestTimeCase{"a first clocked finish", true, 0, 0, 0, 59, 0.5f, true},
+                      BestTimeCase{"faster than the 0:59 stored", false, 0, 59, 0, 59, 27.5f, true},
+                      BestTimeCase{"slower than 0:20", false, 0, 20, 0, 59, 27.5f, false},
+                      BestTimeCase{"a first finish without a clock", false, 0, 0, 0, 59, 75, true},
+                      BestTimeCase{"minutes first", false, 1, 30, 0, 59, 65, true},
+                      BestTimeCase{"a minute slower", false, 0, 40, 0, 59, 65, false},
+                      // A best time that is not a number reads as none, and any finish beats it.
+                      BestTimeCase{"not a number stored", true, NAN, NAN, 0, 59, 0.5f, true},
+                      BestTimeCase{"seconds not a number", true, 1, NAN, 0, 59, 0.5f, true},
+                      BestTimeCase{"infinite minutes", false, INFINITY, -INFINITY, 0, 59, 27.5f, true}),
+    [](const ::testing::TestParamInfo<BestTimeCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(Finish, TheResultsShowThisFinishsTimeAndTheBestLabelled) {
+    auto* title = label("TimeLeftTitle");
+    auto* best = label("Best");
+    pm->currentTimeTitle = title;
+    pm->recordTime = best;
+    prefs.setFloat(keys::truckMinutes(0), 0);
+    prefs.setFloat(keys::truckSeconds(0), 20);
+    frames(static_cast<int>(std::lround(27.2f / kDt)));
+    parkAndWait();
+    EXPECT_EQ(title->text, "Time taken");
+    EXPECT_EQ(pm->currentTime->text, "00:27");
+    EXPECT_EQ(best->text, "00:20");
+}
+
+TEST_F(Finish, AClockedLevelShowsTheTimeLeftAndANewBestAsTheBest) {
+    auto* title = label("TimeLeftTitle");
+    auto* best = label("Best");
+    pm->currentTimeTitle = title;
+    pm->recordTime = best;
+    pm->timeLimit = true;
+    pm->minutes = 1;
+    pm->seconds = 40;
+    prefs.setFloat(keys::truckMinutes(0), 1);
+    prefs.setFloat(keys::truckSeconds(0), 2);
+    frames(60);
+    parkAndWait();
+    EXPECT_EQ(title->text, "Time left");
+    EXPECT_EQ(pm->currentTime->text, "01:38");
+    EXPECT_EQ(pm->currentTime->text, pm->ReadCurrentTIme());
+    EXPECT_EQ(best->text, "01:38");
+}
 
 using LevelClock = LevelFixture;
 
@@ -368,12 +478,72 @@ TEST_P(ClockText, PadsMinutesAndWholeSeconds) {
     EXPECT_EQ(pm->ReadCurrentTIme(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClockText,
-                         ::testing::Values(ClockTextCase{3, 7.4f, "03:07"}, ClockTextCase{0, 59, "00:59"},
-                                           ClockTextCase{0, 0.5f, "00:00"}, ClockTextCase{9, 10, "09:10"},
-                                           ClockTextCase{10, 9.99f, "10:09"},
-                                           ClockTextCase{12, 30.9f, "12:30"},
-                                           ClockTextCase{1.5f, 5, "01.5:05"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockText,
+    ::testing::Values(ClockTextCase{3, 7.4f, "03:07"}, ClockTextCase{0, 59, "00:59"},
+                      ClockTextCase{0, 0.5f, "00:00"}, ClockTextCase{9, 10, "09:10"},
+                      ClockTextCase{10, 9.99f, "10:09"}, ClockTextCase{12, 30.9f, "12:30"},
+                      ClockTextCase{1.5f, 5, "01.5:05"},
+                      // However large the seconds grow, the text holds
+                      // the largest whole number.
+                      ClockTextCase{0, std::numeric_limits<float>::max(), "00:2147483647"},
+                      ClockTextCase{0, std::numeric_limits<float>::infinity(), "00:2147483647"}));
+
+// Counters of a store played for years (or edited) that stand at an end of the int range: a
+// finish holds them there instead of wrapping round to the other end.
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+struct CounterCase {
+    const char* what;
+    std::vector<std::pair<const char*, int>> stored;
+    int reward;  // of a finish without accidents
+    std::vector<std::pair<std::string, int>> after;
+};
+
+class Counters : public LevelFixture, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(Counters, AFinishHoldsThemAtTheEndsOfTheRange) {
+    const CounterCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    for (const auto& [key, value] : c.stored) prefs.setInt(key, value);
+    pm->CollisionScore0 = c.reward;
+    frames(1);
+    parkAndWait();
+    ASSERT_TRUE(pm->FinisheD);
+    for (const auto& [key, value] : c.after) EXPECT_EQ(prefs.getInt(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Counters,
+    ::testing::Values(
+        CounterCase{"rewards and finishes at the top",
+                    {{keys::kCoins, kMax}, {keys::kLevelXP, kMax - 2}, {keys::kTotalPassed, kMax}},
+                    5,
+                    {{keys::kCoins, kMax}, {keys::kLevelXP, kMax}, {keys::kTotalPassed, kMax}}},
+        CounterCase{"a negative reward at the bottom",
+                    {{keys::kCoins, kMin}, {keys::kLevelXP, kMin + 1}},
+                    -5,
+                    {{keys::kCoins, kMin}, {keys::kLevelXP, kMin}}},
+        CounterCase{
+            "the newest open level just below the top",
+            {{keys::kTruckLevelID, kMax - 1}, {keys::kTruckLevelNum, kMax}, {keys::kPassedLevels, kMax}},
+            5,
+            {{keys::kTruckLevelNum, kMax}, {keys::kPassedLevels, kMax}, {"Star2147483646", 5}}},
+        // Wrapped, the level after the last would be the lowest open count and open a level.
+        CounterCase{"the level index at the top opens nothing",
+                    {{keys::kTruckLevelID, kMax}, {keys::kTruckLevelNum, kMin}, {keys::kPassedLevels, 3}},
+                    5,
+                    {{keys::kTruckLevelNum, kMin}, {keys::kPassedLevels, 3}, {"Star2147483647", 5}}}));
+
+TEST_F(LevelClock, ATimeOutHoldsTheFailureCountAtTheTop) {
+    prefs.setInt(keys::kTotalFailed, kMax);
+    pm->timeLimit = true;
+    pm->seconds = 0.01f;
+    frames(2);
+    EXPECT_FALSE(pm->enabled());
+    EXPECT_EQ(prefs.getInt(keys::kTotalFailed), kMax);
+}
 
 // Accident indicators, called by name as the collision components and buttons do.
 struct IndicatorCase {

@@ -1,6 +1,7 @@
 // The stand-alone level clock beside the mission manager.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "host/PrefKeys.h"
@@ -64,6 +65,10 @@ TEST_F(StandAloneClock, ShowsMinutesAndWholeSecondsAsTheyAre) {
     clock->seconds = 40.5f;
     frames(1, 0.25f);
     EXPECT_EQ(clock->_text->text, "12:40");
+    // However large the seconds grow, the text holds the largest whole number.
+    clock->seconds = std::numeric_limits<float>::max();
+    frames(1);
+    EXPECT_EQ(clock->_text->text, "12:2147483647");
 }
 
 TEST_F(StandAloneClock, RunsWhenTheManagerHasNoClock) {

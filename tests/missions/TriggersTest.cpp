@@ -33,7 +33,6 @@
 #include "missions/ParkingManager.h"
 #include "missions/Statistics.h"
 #include "missions/Timer.h"
-#include "support/CallByName.h"
 #include "missions/TriggersRegistration.h"
 #include "missions/dur.h"
 #include "missions/finishmap.h"
@@ -42,6 +41,7 @@
 #include "missions/parket.h"
 #include "missions/win.h"
 #include "missions/yon.h"
+#include "support/CallByName.h"
 
 namespace game {
 namespace {
@@ -325,7 +325,8 @@ TEST_F(TriggersTest, StoreButtonsOpenTheAddressesOfTheGameSettings) {
     services().config.set("store.moreGames", "");
     call(*w, "moreoyun");
     EXPECT_EQ(opened.size(), 3u) << "an empty address was opened";
-    EXPECT_TRUE(host::Log::instance().contains("win: no store address for \"store.moreGames\" in the game's settings"));
+    EXPECT_TRUE(host::Log::instance().contains(
+        "win: no store address for \"store.moreGames\" in the game's settings"));
 }
 
 TEST_F(TriggersTest, QuitAndDeleteDataButtons) {
@@ -530,6 +531,7 @@ TEST_F(TriggersTest, StatisticsPanelShowsTheSavedCounters) {
     prefs().setInt(host::keys::kTotalPassed, 7);
     prefs().setInt(host::keys::kTotalFailed, 2);
     prefs().setInt(host::keys::kPassedLevels, 5);
+    prefs().setInt(host::keys::kTruckLevelNum, 6);
     prefs().setInt(host::keys::kTotalCollisions, 11);
     prefs().setInt(host::keys::kCoins, 1000);
     prefs().setInt(host::keys::kLevelXP, 250);
@@ -546,7 +548,7 @@ TEST_F(TriggersTest, StatisticsPanelShowsTheSavedCounters) {
 
     EXPECT_EQ(stats->TotalPassed->text, "7");
     EXPECT_EQ(stats->TotalFailed->text, "2");
-    EXPECT_EQ(stats->PassedLevels->text, "5");
+    EXPECT_EQ(stats->PassedLevels->text, "6") << "the levels open on the map";
     EXPECT_EQ(stats->TotalCollisions->text, "11");
     EXPECT_EQ(stats->TotalScores->text, "1000 $");
     EXPECT_EQ(stats->levelXP->value(), 100.0f);
@@ -565,6 +567,40 @@ TEST_F(TriggersTest, StatisticsPanelShowsTheSavedCounters) {
         EXPECT_EQ(stats->levelXP->value(), c.value);
         EXPECT_EQ(stats->levelXpTXT->text, c.text);
     }
+}
+
+TEST_F(TriggersTest, StatisticsAreReadAgainEachTimeThePanelOpens) {
+    // The level being played is on a map with its own keys; map 1 has more levels open.
+    Object* m = world().createObject("Manager");
+    m->setTag("Manager");
+    m->add<game::ParkingManager>()->keyPrefix = "harita3";
+    prefs().setInt(host::keys::kTruckLevelNum, 9);
+    prefs().setInt("harita3TruckLevelNum", 3);
+    prefs().setInt(host::keys::kTotalPassed, 2);
+    Object* panelObject = panel("Stats", false);
+    auto* stats = m->add<Statistics>();
+    stats->TotalPassed = world().createObject("passed", panelObject)->add<host::Label>();
+    stats->PassedLevels = world().createObject("opened", panelObject)->add<host::Label>();
+    frames(1);
+    EXPECT_EQ(stats->PassedLevels->text, "3");
+
+    // A finish while the panel is closed, then the panel opens.
+    prefs().setInt("harita3TruckLevelNum", 4);
+    prefs().setInt(host::keys::kTotalPassed, 3);
+    frames(1);
+    EXPECT_EQ(stats->TotalPassed->text, "2") << "nothing is read while it is closed";
+    panelObject->setActive(true);
+    frames(1);
+    EXPECT_EQ(stats->TotalPassed->text, "3");
+    EXPECT_EQ(stats->PassedLevels->text, "4");
+
+    // Open, closed and open again.
+    prefs().setInt(host::keys::kTotalPassed, 4);
+    panelObject->setActive(false);
+    frames(1);
+    panelObject->setActive(true);
+    frames(1);
+    EXPECT_EQ(stats->TotalPassed->text, "4");
 }
 
 // ---- elapsed-time label ----

@@ -8,15 +8,18 @@
 #include "host/Log.h"
 #include "host/Object.h"
 #include "host/PrefStore.h"
+#include "host/Services.h"
 #include "host/World.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
 #include "host/physics/Collider.h"
 #include "host/render/Material.h"
 #include "host/render/RenderSettings.h"
+#include "host/scene/SceneManager.h"
 #include "host/ui/Dropdown.h"
 #include "host/ui/Toggle.h"
 #include "missions/FirstRun.h"
+#include "settings/QualityChoice.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLoader.h"
 #include "settings/Weather.h"
@@ -70,7 +73,10 @@ TEST_F(Panel, AFreshStoreShowsEverythingOffAndFirstRunSeedingTurnsTheAmbientOn) 
     frames(1);
     EXPECT_FALSE(s->AmbientSound->isOn());
     EXPECT_FALSE(s->Shaft->isOn());
-    EXPECT_EQ(s->qualityDrop->value(), 0);
+    // No quality chosen yet: the level the screen gets ("High" where no screen is told), shown
+    // without storing it.
+    EXPECT_EQ(s->qualityDrop->value(), 3);
+    EXPECT_FALSE(prefs().hasKey("Quality"));
     EXPECT_EQ(changes, 0);
 
     world().clearScene();
@@ -90,24 +96,79 @@ TEST_F(Panel, AFreshStoreShowsEverythingOffAndFirstRunSeedingTurnsTheAmbientOn) 
     EXPECT_EQ(s->resolutionDrop->value(), 2);
 }
 
-TEST_F(Panel, TheDropDownStoresQualityWhileTheButtonsOnlyChangeIt) {
+TEST_F(Panel, TheDropDownAndTheButtonsOfTheSameNameChooseAndStoreTheSameLevel) {
     game::Settings* s = panel();
     frames(1);
-    s->qualityDrop->setValue(3);
+    const host::GraphicsSettings& g = engine->services.graphics;
+    s->qualityDrop->setValue(4);
     s->SetQualityLevel();
-    EXPECT_EQ(prefs().getInt("Quality"), 3);
-    EXPECT_EQ(engine->services.graphics.qualityLevel(), 3);
-    EXPECT_FALSE(engine->services.graphics.lastChangeExpensive());
-    s->dusuk();
-    EXPECT_EQ(engine->services.graphics.qualityLevel(), 0);
-    EXPECT_TRUE(engine->services.graphics.lastChangeExpensive());
-    s->yuksek();
-    EXPECT_EQ(engine->services.graphics.qualityLevel(), 2);
-    EXPECT_EQ(prefs().getInt("Quality"), 3);
-    EXPECT_EQ(s->qualityDrop->value(), 3);
+    EXPECT_EQ(prefs().getInt("Quality"), 4);
+    EXPECT_EQ(g.qualityLevel(), 4);
+    EXPECT_FALSE(g.lastChangeExpensive());
+    const struct {
+        void (game::Settings::*press)();
+        const char* name;
+    } buttons[] = {{&game::Settings::dusuk, "Low"},
+                   {&game::Settings::orta, "Medium"},
+                   {&game::Settings::yuksek, "High"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        (s->*b.press)();
+        ASSERT_GE(g.qualityLevel(), 0);
+        EXPECT_EQ(g.qualityNames()[static_cast<std::size_t>(g.qualityLevel())], b.name);
+        EXPECT_TRUE(g.lastChangeExpensive());
+        EXPECT_EQ(prefs().getInt("Quality"), g.qualityLevel());
+        EXPECT_EQ(s->qualityDrop->value(), g.qualityLevel());
+    }
     s->resolutionDrop->setValue(1);
     s->SetResolution();
     EXPECT_EQ(prefs().getInt("Resolution"), 1);
+}
+
+TEST_F(Panel, TheChosenQualityOutlastsEveryScenesStartUpAndAScreenWithoutOneGetsItsDefault) {
+    // The wallet and the garage's controls, the interstitial, the entry menu: each sets a level
+    // of its own as it starts.
+    for (const char* scene : {"Garage", "harita1", "giris", "Shop"}) {
+        SCOPED_TRACE(scene);
+        prefs().setInt("Quality", 4);
+        ASSERT_TRUE(engine->scenes->loadScene(scene));
+        frames(1);
+        EXPECT_EQ(engine->services.graphics.qualityLevel(), 4) << "the stored choice";
+
+        prefs().deleteKey("Quality");
+        engine->services.graphics.screenWidth = 915;
+        engine->services.graphics.screenHeight = 412;
+        engine->services.graphics.pixelRatio = 2.6f;
+        ASSERT_TRUE(engine->scenes->loadScene(scene));
+        frames(2);
+        EXPECT_EQ(engine->services.graphics.qualityLevel(), 2) << "a phone's default";
+        EXPECT_FALSE(prefs().hasKey("Quality")) << "a default is not a choice";
+        engine->services.graphics.screenWidth = engine->services.graphics.screenHeight = 0;
+    }
+}
+
+TEST(DefaultQuality, FollowsTheScreensSizeAndDensity) {
+    struct Case {
+        const char* screen;
+        int width, height;
+        float ratio;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"not told (headless)", 0, 0, 1, "High"},       {"desktop window", 1280, 720, 1, "High"},
+        {"4K desktop", 3840, 2160, 1, "High"},          {"tablet", 1180, 820, 2, "High"},
+        {"phone, landscape", 915, 412, 2.6f, "Medium"}, {"phone, portrait", 412, 915, 2.6f, "Medium"},
+        {"dense phone", 412, 915, 3.5f, "Low"},         {"HiDPI beyond 4K", 2560, 1440, 2, "Medium"},
+    };
+    for (const Case& c : cases) {
+        host::GraphicsSettings g;
+        g.screenWidth = c.width;
+        g.screenHeight = c.height;
+        g.pixelRatio = c.ratio;
+        const int level = game::defaultQuality(g);
+        ASSERT_GE(level, 0) << c.screen;
+        EXPECT_EQ(g.qualityNames()[static_cast<std::size_t>(level)], c.level) << c.screen;
+    }
 }
 
 TEST_F(Panel, TurningTheAmbientOffStopsItAtTheFrameEndAndTheNextSceneStaysSilent) {

@@ -154,8 +154,10 @@ class Game {
     await this.page.touchscreen.tap(c.x, c.y);
   }
 
-  // Fingers held on the screen: `points` is [{id, objectPath}] of the fingers down after the
-  // call (browser touch events need the whole list each time).
+  // Fingers on the screen, each [{id, objectPath}] at the object's centre. As the browser's
+  // touch events take them: "touchStart" and "touchMove" list the fingers that go down or move
+  // (a finger not listed stays where it is), "touchEnd" lists the fingers that lift (an empty
+  // list lifts every finger), "touchCancel" takes none and cancels every finger.
   async fingers(type, points) {
     if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
     const touchPoints = [];
@@ -166,7 +168,7 @@ class Game {
     await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
   }
 
-  // Fingers at page points: [{id, x, y}], the whole list of fingers down after the call.
+  // Fingers at page points: [{id, x, y}], listed as for fingers().
   async touchAt(type, points) {
     if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
     const touchPoints = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 }));
@@ -189,6 +191,11 @@ class Game {
   // The driven vehicle's steering and the on-screen wheel's turn (null without one shown).
   async steering() {
     return JSON.parse(await this.page.evaluate(() => Module.UTF8ToString(Module._truckgame_steering())));
+  }
+
+  // The driven vehicle: {heading (degrees, clockwise from above), speed (m/s), throttle, steer}.
+  async vehicle() {
+    return JSON.parse(await this.page.evaluate(() => Module.UTF8ToString(Module._truckgame_vehicle())));
   }
 
   async screenshot(file) {

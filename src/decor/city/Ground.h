@@ -1,6 +1,6 @@
 #pragma once
 // The grass a map stands on: a square of `size` metres centred on its origin, its top at
-// y = 0, the grass texture tiled per metre.
+// y = 0, laid in tiles of about 50 m with the grass texture tiled per metre across them.
 #include "host/Component.h"
 
 namespace host {

@@ -1,11 +1,12 @@
 #include "host/notifications/LocalNotifications.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "host/FileRead.h"
 #include "host/Log.h"
+#include "host/Math.h"
 #include "host/PrefStore.h"
 #include "host/Services.h"
 #include "host/scene/JsonPositions.h"
@@ -16,6 +17,21 @@ namespace {
 
 using nlohmann::json;
 constexpr int kVersion = 1;
+
+// A number of the document held to the int range, so a reminder written by hand or by another
+// build keeps loading instead of wrapping round (or worse, for a float).
+int intHeld(const JsonNode& v) {
+    if (v.type == JsonNode::Type::Int)
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v.i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return saturatedInt(v.f);
+}
+
+// A colour channel held to the float range, for the same reason.
+float floatHeld(const JsonNode& v) {
+    const double most = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(v.number(), -most, most));
+}
 
 }  // namespace
 
@@ -37,29 +53,39 @@ bool LocalNotifications::open(std::unique_ptr<StoreBackend> backend) {
     backend_ = std::move(backend);
     scheduled_.clear();
     std::string doc, error;
-    if (!backend_->read(doc, error)) {
-        log("reminders: cannot read " + backend_->describe() + ": " + error);
-        return false;
-    }
-    if (doc.empty()) return true;
-    if (!fromDocument(doc, scheduled_, error)) {
-        scheduled_.clear();
-        const std::string moved = backend_->setAside(error);
-        log("reminders: " + backend_->describe() + " is damaged (" + error + "); set aside as " + moved +
-            ", starting with none");
-    }
-    return true;
+    const bool readable = backend_->read(doc, error);
+    if (readable && doc.empty()) return true;
+    if (readable && fromDocument(doc, scheduled_, error)) return true;
+    // Left where it is, an unreadable file (too big, not a file at all) would fail every start.
+    scheduled_.clear();
+    const std::string moved = backend_->setAside(error);
+    log("reminders: " + backend_->describe() + (readable ? " is damaged (" : " cannot be read (") + error +
+        "); " + (moved.empty() ? "it could not be set aside" : "set aside as " + moved) +
+        ", starting with none");
+    return readable;
 }
 
 int LocalNotifications::schedule(const NotificationRequest& request) {
     ScheduledNotification n;
     n.request = request;
-    // The document holds due times of the years 1 to 9999; a longer delay waits that long.
-    const std::int64_t now = utcNow();
-    const std::int64_t last = DateTime{9999, 12, 31, 23, 59, 59, 0}.toSeconds();
-    n.dueUtc = now + std::clamp<std::int64_t>(request.Delay, 0, std::max<std::int64_t>(last - now, 0));
+    // The longest delay kept is what the game can ask for (seconds in an int): far beyond it
+    // the due time would not fit.
+    constexpr std::int64_t kLongest = std::numeric_limits<int>::max();
+    if (request.Delay > kLongest)
+        log("reminders: a delay of " + std::to_string(request.Delay) +
+            " s is longer than can be kept: kept as " + std::to_string(kLongest) + " s");
+    n.request.Delay = std::clamp<std::int64_t>(request.Delay, std::numeric_limits<int>::min(), kLongest);
+    n.dueUtc = utcNow() + std::max<std::int64_t>(n.request.Delay, 0);
     scheduled_.push_back(std::move(n));
-    save();
+    // Kept only while the document stays one that is read again at the next start.
+    const std::string doc = toDocument(scheduled_);
+    if (doc.size() > kMaxDocumentBytes) {
+        scheduled_.pop_back();
+        log("reminders: reminder " + std::to_string(request.Id) +
+            " not kept: the reminders would take more than " + byteSizeText(kMaxDocumentBytes));
+        return request.Id;
+    }
+    write(doc);
     return request.Id;
 }
 
@@ -76,17 +102,31 @@ int LocalNotifications::deliverDue() {
     save();
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
-    for (const auto& n : due) {
-        log("Notification: " + n.request.Title + ": " + n.request.Message);
+    std::vector<ScheduledNotification> shown(due.begin(),
+                                             due.begin() + std::min(due.size(), kMaxDeliveredAtOnce));
+    if (due.size() > kMaxDeliveredAtOnce) {
+        // The newest of the rest stands for all of them.
+        ScheduledNotification& folded = shown.back();
+        folded = due.back();
+        const std::string count = " (" + std::to_string(due.size() - shown.size() + 1) + " reminders)";
+        folded.request.Message += count;
+        folded.request.Ticker += count;
+    }
+    for (const auto& n : shown) {
+        // The log reaches the terminal: the texts come from a file.
+        log("Notification: " + printable(n.request.Title) + ": " + printable(n.request.Message));
         delivered.raise(n);
     }
     return static_cast<int>(due.size());
 }
 
 void LocalNotifications::save() {
+    write(toDocument(scheduled_));
+}
+
+void LocalNotifications::write(const std::string& doc) {
     std::string error;
-    if (!backend_->write(toDocument(scheduled_), error))
-        log("reminders: cannot write " + backend_->describe() + ": " + error);
+    if (!backend_->write(doc, error)) log("reminders: cannot write " + backend_->describe() + ": " + error);
 }
 
 std::string LocalNotifications::toDocument(const std::vector<ScheduledNotification>& list) {
@@ -112,15 +152,21 @@ std::string LocalNotifications::toDocument(const std::vector<ScheduledNotificati
 
 bool LocalNotifications::fromDocument(const std::string& doc, std::vector<ScheduledNotification>& out,
                                       std::string& error) {
-    JsonDocument json;
+    if (doc.size() > kMaxDocumentBytes) {
+        error = "larger than " + byteSizeText(kMaxDocumentBytes);
+        return false;
+    }
+    // The reader of the scene files: nesting is bounded before any tree, and what is wrong
+    // is told with its line and column.
+    JsonDocument parsed;
     std::vector<JsonError> errors;
-    if (!json.parse(doc, errors)) {
+    if (!parsed.parse(doc, errors)) {
         const JsonError& first = errors.front();
         error = "line " + std::to_string(first.line) + ", column " + std::to_string(first.column) + ": " +
                 first.message;
         return false;
     }
-    const JsonNode& root = json.root();
+    const JsonNode& root = parsed.root();
     if (root.type != JsonNode::Type::Object) {
         error = "not a JSON object";
         return false;
@@ -139,20 +185,19 @@ bool LocalNotifications::fromDocument(const std::string& doc, std::vector<Schedu
     for (std::size_t index = 0; index < scheduled->count; ++index) {
         const JsonNode& item = scheduled->items()[index];
         const std::string where = "scheduled[" + std::to_string(index) + "]";
-        // "line 3, column 9: scheduled[0].id: ..."
+        // "line 3, column 9: scheduled[0].title: ..."
         auto fail = [&](const JsonNode& at, const std::string& field, const std::string& why) {
             int line = 0, column = 0;
-            json.lineColumn(at.offset, line, column);
+            parsed.lineColumn(at.offset, line, column);
             error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + where +
                     (field.empty() ? "" : "." + field) + ": " + why;
             return false;
         };
         if (item.type != JsonNode::Type::Object) return fail(item, "", "expected an object");
-        auto required = [&](const char* field, JsonNode::Type type, const char* what,
-                            const JsonNode*& found) {
+        auto number = [&](const char* field, const JsonNode*& found) {
             found = item.member(field);
             if (!found) return fail(item, field, "missing");
-            if (found->type != type) return fail(*found, field, std::string("expected ") + what);
+            if (!found->isNumber()) return fail(*found, field, "expected a number");
             return true;
         };
         auto text = [&](const char* field, std::string& into, bool needed) {
@@ -173,13 +218,9 @@ bool LocalNotifications::fromDocument(const std::string& doc, std::vector<Schedu
         NotificationRequest& r = n.request;
         const JsonNode* id = nullptr;
         const JsonNode* delay = nullptr;
-        const JsonNode* due = nullptr;
-        if (!required("id", JsonNode::Type::Int, "a whole number", id)) return false;
-        if (id->i < std::numeric_limits<int>::min() || id->i > std::numeric_limits<int>::max())
-            return fail(*id, "id", "number out of range for a 32-bit integer");
-        r.Id = static_cast<int>(id->i);
-        if (!required("delay", JsonNode::Type::Int, "a whole number of seconds", delay)) return false;
-        r.Delay = delay->i;
+        if (!number("id", id) || !number("delay", delay)) return false;
+        r.Id = intHeld(*id);
+        r.Delay = intHeld(*delay);
         r.SmallIcon.clear();
         if (!text("title", r.Title, true) || !text("message", r.Message, true) ||
             !text("ticker", r.Ticker, false) || !flag("sound", r.Sound) || !flag("vibrate", r.Vibrate) ||
@@ -192,18 +233,17 @@ bool LocalNotifications::fromDocument(const std::string& doc, std::vector<Schedu
             float channels[4] = {};
             for (std::size_t k = 0; k < 4; ++k) {
                 const JsonNode& v = c->items()[k];
-                if (!v.isNumber() ||
-                    std::fabs(v.number()) > static_cast<double>(std::numeric_limits<float>::max()))
-                    return fail(v, "smallIconColor", "expected numbers within the float range");
-                channels[k] = static_cast<float>(v.number());
+                if (!v.isNumber()) return fail(v, "smallIconColor", "expected numbers");
+                channels[k] = floatHeld(v);
             }
             r.SmallIconColor = {channels[0], channels[1], channels[2], channels[3]};
         }
-        if (!required("due", JsonNode::Type::String, "a text", due)) return false;
-        const std::string dueText(due->str());
+        std::string dueText;
+        if (!text("due", dueText, true)) return false;
         DateTime t;
         if (dueText.size() != 20 || dueText.back() != 'Z' || !DateTime::parse(dueText.substr(0, 19), t))
-            return fail(*due, "due", "must read YYYY-MM-DDTHH:MM:SSZ, not " + quotedJsonText(dueText, 40));
+            return fail(*item.member("due"), "",
+                        "due must read YYYY-MM-DDTHH:MM:SSZ, not \"" + printable(dueText) + "\"");
         n.dueUtc = t.toSeconds();
         list.push_back(std::move(n));
     }

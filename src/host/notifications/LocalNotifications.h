@@ -5,6 +5,7 @@
 // start. While the game runs, a due reminder is delivered at the start of a frame: a log
 // line, then the `delivered` event, which the platform turns into an in-game toast and a
 // desktop notification where the desktop offers one.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ struct ScheduledNotification {
 class LocalNotifications : public System {
 public:
     static constexpr const char* kFileName = "notifications.json";
+    // The largest reminders document read or written: thousands of reminders, and low enough
+    // that a huge file cannot take the memory.
+    static constexpr std::size_t kMaxDocumentBytes = 4u * 1024 * 1024;
 
     // Reads the time from the services' clock, whichever clock they hold at the moment.
     explicit LocalNotifications(const Services& services);
@@ -51,15 +55,22 @@ public:
     LocalNotifications& operator=(const LocalNotifications&) = delete;
 
     // Keeps the reminders in this backend from now on, starting from what it holds. A damaged
-    // document is set aside with a log line and the list starts empty. False when it could
-    // not be read (the list is then empty too, and still kept there).
+    // or unreadable document (one larger than kMaxDocumentBytes, one that is not a file) is set
+    // aside with a log line and the list starts empty. False when it could not be read (the
+    // list is then empty too, and still kept there).
     bool open(std::unique_ptr<StoreBackend> backend);
 
-    // Returns the request's Id. A delay below 0 counts as 0.
+    // Returns the request's Id. A delay below 0 counts as 0. A reminder that would make the
+    // document larger than kMaxDocumentBytes is not kept (a log line).
     int schedule(const NotificationRequest& request);
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
-    // Delivers every reminder that is due now; how many.
+    // Delivers every reminder that is due now, earliest first, in at most
+    // kMaxDeliveredAtOnce notifications: beyond that the last one stands for the rest, its
+    // message followed by how many it stands for. Returns how many reminders were due.
     int deliverDue();
+    // Enough for the few a player expects; a pile that fell due while the game was closed (or
+    // a file of thousands) must not start thousands of desktop notifications at once.
+    static constexpr std::size_t kMaxDeliveredAtOnce = 3;
 
     Event<const ScheduledNotification&> delivered;
 
@@ -75,6 +86,7 @@ public:
 
 private:
     void save();
+    void write(const std::string& doc);
 
     const Services* services_;
     std::unique_ptr<StoreBackend> backend_;

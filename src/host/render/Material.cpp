@@ -1,5 +1,9 @@
 #include "host/render/Material.h"
 
+#include <utility>
+
+#include "host/render/Texture.h"
+
 namespace host {
 
 namespace {
@@ -35,11 +39,20 @@ float Material::getFloat(const std::string& property) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
+void Material::setTexture(const std::string& property, std::shared_ptr<Texture> texture) {
+    textures_[property] = std::move(texture);
+}
+
 void Material::setTexture(const std::string& property, Texture* texture) {
-    textures_[property] = texture;
+    setTexture(property, shareOf(texture));
 }
 
 Texture* Material::getTexture(const std::string& property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<Texture> Material::sharedTexture(const std::string& property) const {
     auto it = textures_.find(property);
     return it == textures_.end() ? nullptr : it->second;
 }

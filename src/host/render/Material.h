@@ -6,6 +6,11 @@
 // There are no shader reflections here: a property exists once the material's definition
 // or game code has set it. "_Color" and "_BaseColor" both name the main colour `color`, and
 // always exist.
+//
+// A material shares the ownership of its textures (the rule is in Texture.h): a texture set
+// on it lives at least until it is replaced, cleared or the material is gone, and a copy of
+// the material shares it too.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,10 +47,20 @@ public:
     Color getColor(const std::string& property) const;
     void setFloat(const std::string& property, float value);
     float getFloat(const std::string& property) const;
+    void setTexture(const std::string& property, std::shared_ptr<Texture> texture);
+    // Takes a share of the texture's owners (a borrowed view when no shared_ptr owns it).
     void setTexture(const std::string& property, Texture* texture);
+    void setTexture(const std::string& property, std::nullptr_t) {
+        setTexture(property, std::shared_ptr<Texture>());
+    }
+    // A view, valid while the material holds the texture.
     Texture* getTexture(const std::string& property) const;
+    // A share, for whoever must keep the texture while the material may change.
+    std::shared_ptr<Texture> sharedTexture(const std::string& property) const;
     Texture* mainTexture() const { return getTexture(kMainTexture); }
+    void setMainTexture(std::shared_ptr<Texture> texture) { setTexture(kMainTexture, std::move(texture)); }
     void setMainTexture(Texture* texture) { setTexture(kMainTexture, texture); }
+    void setMainTexture(std::nullptr_t) { setTexture(kMainTexture, nullptr); }
 
     // Where a texture starts on the surface, in texture widths (scrolling water); 0, 0 unset.
     void setTextureOffset(const std::string& property, float u, float v) { offsets_[property] = {u, v}; }
@@ -60,12 +75,12 @@ public:
     // Every property besides the main colour, for the renderer.
     const std::map<std::string, Color>& colors() const { return colors_; }
     const std::map<std::string, float>& floats() const { return floats_; }
-    const std::map<std::string, Texture*>& textures() const { return textures_; }
+    const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
 
 private:
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
-    std::map<std::string, Texture*> textures_;
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::set<std::string> keywords_;
     std::map<std::string, std::pair<float, float>> offsets_;
 };

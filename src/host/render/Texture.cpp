@@ -2,6 +2,12 @@
 
 namespace host {
 
+std::shared_ptr<Texture> shareOf(Texture* texture) {
+    if (!texture) return nullptr;
+    if (std::shared_ptr<Texture> owned = texture->weak_from_this().lock()) return owned;
+    return std::shared_ptr<Texture>(std::shared_ptr<Texture>(), texture);
+}
+
 Texture* addTexture(Assets& assets, std::shared_ptr<Texture> texture) {
     std::string name = texture->name;
     return assets.add<Texture>(Texture::kAssetKind, name, std::move(texture));

@@ -1,6 +1,15 @@
 #pragma once
 // Texture assets: images the materials sample ("texture:NAME"), and render textures a
 // camera draws into ("rendertexture:NAME"; a mirror's reflection, for one).
+//
+// Who keeps a texture alive: textures are made as std::shared_ptr (make_shared, the assets,
+// a picture load, a mirror), and everything that shows one holds a share of it. A material
+// keeps each texture it is given for as long as it shows it, so a picture's loader ending,
+// or the assets taking a newer picture under the same name, never takes it from a plate. A
+// raw Texture* (a "texture:NAME" field, what the assets hand out) is a view for the moment:
+// keep it only as long as its owners are known to live, and hand it on to a material, which
+// then takes its own share. A texture that no shared_ptr owns (a local in a test) cannot be
+// shared; a material only borrows it, and whoever made it keeps it while it is shown.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +19,7 @@
 
 namespace host {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     static constexpr const char* kAssetKind = "texture";
 
@@ -41,6 +50,10 @@ public:
     int hideFlags = 0;
     bool isRenderTarget() const override { return true; }
 };
+
+// A share of the texture's ownership (see above): empty for nullptr, and owning nothing
+// (a borrowed view) for a texture that no shared_ptr owns.
+std::shared_ptr<Texture> shareOf(Texture* texture);
 
 HOST_ASSET_FIELD(Texture, "texture")
 HOST_ASSET_FIELD(RenderTexture, "rendertexture")

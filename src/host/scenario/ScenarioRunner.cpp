@@ -1,17 +1,22 @@
 #include "host/scenario/ScenarioRunner.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
 #include "host/Binding.h"
 #include "host/Engine.h"
+#include "host/FileRead.h"
 #include "host/Input.h"
 #include "host/ads/AdService.h"
 #include "host/audio/AudioSystem.h"
@@ -30,13 +35,8 @@ namespace {
 
 constexpr double kFloatSlack = 1e-4;
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error) {
+    return readRegularFile(path, maxBytes, out, error) == FileRead::Read;
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -106,9 +106,11 @@ public:
         if (cmd == "scene") return scene(w);
         if (cmd == "frame") return frameTime(w);
         if (cmd == "timescale") return timeScale(w);
+        if (cmd == "setting") return setting(w);
         if (cmd == "run") return run(w);
         if (cmd == "frames") return frames(w);
         if (cmd == "key") return key(w);
+        if (cmd == "type") return type(w);
         if (cmd == "axis") return axis(w);
         if (cmd == "touch") return touch(w);
         if (cmd == "tap") return tap(w);
@@ -210,8 +212,9 @@ private:
     }
     std::string resolvePath(const std::string& path) const {
         if (path.empty() || path[0] == '/') return path;
-        std::ifstream direct(path);
-        if (direct) return path;
+        // Looked up, not opened: opening a FIFO would wait for a writer.
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0) return path;
         return dir_ + "/" + path;
     }
 
@@ -333,7 +336,9 @@ private:
         } else if (what == "load") {
             if (!need(w, 3, "store load FILE")) return;
             std::string doc, err;
-            if (!readFile(resolvePath(w[2].text), doc)) return error("cannot read " + w[2].text);
+            std::string why;
+            if (!readFile(resolvePath(w[2].text), PrefStore::kMaxDocumentBytes, doc, why))
+                return error("cannot read " + w[2].text + " (" + why + ")");
             if (!s.loadDocument(doc, err)) return error("store document " + w[2].text + ": " + err);
         } else if (what == "set") {
             if (!need(w, 5, "store set KEY int|float|string VALUE")) return;
@@ -390,6 +395,14 @@ private:
         if (!parseNumber(w[1].text, n) || n < 0 || n > kMaxTimeScale)
             return error("time scale must be a number from 0 to 100");
         engine_->world.time().setTimeScale(static_cast<float>(n));
+    }
+
+    // A name of the game's settings file for the rest of the script (`setting developer.keys
+    // true`), as if the file said so.
+    void setting(const std::vector<ScriptWord>& w) {
+        if (!need(w, 3, "setting NAME VALUE")) return;
+        if (w[1].text.empty()) return error("setting: the name is empty");
+        engine_->services.config.set(w[1].text, w[2].text);
     }
 
     void run(const std::vector<ScriptWord>& w) {
@@ -503,6 +516,13 @@ private:
         } else {
             error("key: expected down, up or press");
         }
+    }
+
+    // Characters typed for the next frame, as the platform's text events bring them: the
+    // focused text field takes them (`key press E` then `type e` is the player typing an e).
+    void type(const std::vector<ScriptWord>& w) {
+        if (!need(w, 2, "type TEXT")) return;
+        engine_->input->typeText(w[1].text);
     }
 
     void axis(const std::vector<ScriptWord>& w) {
@@ -841,8 +861,9 @@ private:
 ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostream& out, const std::string& report) {
     Outcome o;
     std::string text;
-    if (!readFile(file, text)) {
-        out << file << ": error: cannot read the script\n";
+    std::string why;
+    if (!readFile(file, ScenarioRunner::kMaxScriptBytes, text, why)) {
+        out << file << ": error: cannot read the script (" << why << ")\n";
         o.errors = 1;
         return o;
     }
@@ -862,8 +883,49 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& file, std::ostrea
     return session.outcome;
 }
 
-int ScenarioRunner::runAll(const std::vector<std::string>& files, std::ostream& out, const std::string& report) {
+namespace {
+
+// The scripts to run for what the command line names: a file as it is, a folder as the ".txt"
+// files in it and in its folders, in byte order of their paths. A folder without scripts, or
+// one that cannot be read, is an error of its own: a run must never pass for want of scripts.
+std::vector<std::string> scriptsOf(const std::vector<std::string>& given, std::ostream& out, int& errors) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const std::string& g : given) {
+        std::error_code ec;
+        if (!fs::is_directory(g, ec)) {
+            files.push_back(g);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (fs::recursive_directory_iterator it(g, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->path().extension() == ".txt" && it->is_regular_file(kind))
+                found.push_back(it->path().string());
+        }
+        if (ec) {
+            out << g << ": error: cannot read the folder: " << ec.message() << "\n";
+            ++errors;
+        } else if (found.empty()) {
+            out << g << ": error: no scenario scripts (.txt files) in the folder\n";
+            ++errors;
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+}  // namespace
+
+int ScenarioRunner::runAll(const std::vector<std::string>& given, std::ostream& out,
+                           const std::string& report) {
     Outcome total;
+    const std::vector<std::string> files = scriptsOf(given, out, total.errors);
+    if (files.empty() && total.errors == 0) {
+        out << "error: no scenario scripts to run\n";
+        ++total.errors;
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string path = report;
         if (!report.empty() && files.size() > 1) path = report + "." + std::to_string(i + 1);

@@ -397,6 +397,10 @@ std::string JsonNode::shortText(std::size_t limit) const {
     return out;
 }
 
+std::string printable(const std::string& text) {
+    return utf8::printable(text);
+}
+
 std::string quotedJsonText(std::string_view text, std::size_t limit) {
     static const char kHex[] = "0123456789abcdef";
     std::string out = "\"";

@@ -105,4 +105,8 @@ void lineColumnAt(const std::string& text, std::size_t offset, int& line, int& c
 // `limit` characters to "...".
 std::string quotedJsonText(std::string_view text, std::size_t limit);
 
+// A text from a file as it may be printed: control characters and bytes that are not UTF-8
+// as \xNN escapes, cut short after 240 characters (utf8::printable).
+std::string printable(const std::string& text);
+
 }  // namespace host

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 
+#include "host/FileRead.h"
 #include "host/World.h"
 #include "host/scene/Address.h"
 #include "host/scene/JsonPositions.h"
@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kRectClass = "RectTransform";
 constexpr int kMaxTemplateDepth = 32;
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
 // Texts from a file are shown in errors escaped and cut to this many characters.
 constexpr std::size_t kShownCharacters = 100;
@@ -159,31 +159,10 @@ public:
         doc->file = utf8::printable(path, kShownReasonCharacters);
         // A FIFO or a device would block the load or never end; a scene is a file of a size
         // an author writes.
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-            errors.push_back(path + ": not a regular file");
+        std::string text, error;
+        if (readRegularFile(path, kMaxFileBytes, text, error) != FileRead::Read) {
+            errors.push_back(doc->file + ": " + error);
             return nullptr;
-        }
-        const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxFileBytes) {
-            errors.push_back(path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-            return nullptr;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            errors.push_back(path + ": cannot open the file");
-            return nullptr;
-        }
-        std::string text;
-        if (!ec) text.reserve(static_cast<std::size_t>(size));
-        char buffer[65536];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-            if (text.size() > kMaxFileBytes) {  // it grew while it was read
-                errors.push_back(path + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-                return nullptr;
-            }
         }
         std::vector<JsonError> jsonErrors;
         doc->ok = doc->json.parse(std::move(text), jsonErrors);
@@ -209,6 +188,8 @@ public:
                 }
                 if (m.key() == "objects") objects = &m;
                 if (m.key() == "templates") indexSceneTemplates(doc, m);
+            } else if (m.key() == "generated") {
+                generatedKey(doc, m);
             } else {
                 reportAtKey(doc, m, {}, "unknown scene key " + shown(m.key()));
             }
@@ -274,6 +255,15 @@ private:
     }
     void report(const JsonNode& n, const Context& ctx, const std::string& reason) {
         report(*ctx.doc, n, ctx, reason);
+    }
+
+    // The tool that wrote a file says so at its top; the file loads as if it did not.
+    void generatedKey(const Document& doc, const JsonNode& m) {
+        if (m.type != JsonNode::Type::String)
+            report(doc, m, {}, "\"generated\" must name the tool that writes the file, got " + m.shortText());
+    }
+    bool isGeneratedKey(const Task& task, const JsonNode& m) const {
+        return m.key() == "generated" && task.node == &task.doc->json.root();
     }
 
     // ---- templates ----
@@ -526,6 +516,10 @@ private:
         for (const JsonNode& m : n.items()) {
             const std::string_view key = m.key();
             if (key == "name" || key == "children" || key == "components" || key == "rect") continue;
+            if (isGeneratedKey(task, m)) {
+                generatedKey(*task.doc, m);
+                continue;
+            }
             if (key == "template" || key == "overrides") {
                 if (key == "overrides" && !n.member("template"))
                     reportAtKey(*task.doc, m, ctx, "\"overrides\" belongs to a template copy");
@@ -588,6 +582,10 @@ private:
         for (const JsonNode& m : entry.items()) {
             const std::string_view key = m.key();
             if (key == "template") continue;
+            if (isGeneratedKey(task, m)) {
+                generatedKey(*task.doc, m);
+                continue;
+            }
             if (key == "name") {
                 if (m.type != JsonNode::Type::String)
                     report(m, ctx, "\"name\" must be a text, got " + m.shortText());

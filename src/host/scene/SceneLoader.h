@@ -12,6 +12,10 @@
 // NAME is a template of the scene's own "templates" list, else the file
 // scenes/templates/NAME.json (one OBJECT). The copy's own keys replace the template's.
 //
+// A file written by a tool says so at its top, beside "objects" or among the keys of a
+// template file's OBJECT: "generated": "tools/make-harita1". The key names the tool to
+// change and run again instead of the file; loading ignores it.
+//
 // "overrides" is an object whose keys name what to change inside the copy, applied in
 // file order after the copy is built:
 //   "PATH#Class.field": VALUE   a field of the Class component on the object at PATH

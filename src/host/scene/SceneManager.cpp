@@ -203,6 +203,7 @@ void SceneManager::activate(std::unique_ptr<Pending> next) {
         next->async->progress_ = 1.0f;
         next->async->done_ = true;
     }
+    activated.raise(activeName_);
 }
 
 }  // namespace host

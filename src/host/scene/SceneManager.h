@@ -79,6 +79,9 @@ public:
     // Raised with a one-line reason whenever a load is refused or a scene does not load (the
     // current scene stays), so the game can say so on screen.
     Event<const std::string&> loadFailed;
+    // Raised with the scene's name once it has become the active one: its objects are in place
+    // with their creation calls made, and their start calls follow in this same frame.
+    Event<const std::string&> activated;
 
     // Error lines of the last load that failed (empty after one that worked).
     const std::vector<std::string>& lastErrors() const { return lastErrors_; }

@@ -11,6 +11,12 @@ void Button::handlePress(Vec3) {
     pressed.raise();
 }
 
+void Button::handleDrag(Vec3 point) {
+    // A thumb that slid off the gas must not keep the truck going: once off, the press is
+    // over, and coming back onto the button does not press it again.
+    if (!rect().contains(point)) cancelPress();
+}
+
 void Button::handleRelease() {
     invokeAll(onRelease);
     released.raise();

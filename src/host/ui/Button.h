@@ -1,7 +1,7 @@
 #pragma once
-// A push button: press when a finger goes down on it, release when the finger lifts (or the
-// button goes away), click when the finger lifts over the same button. Hold-to-act buttons
-// (pedals, steering) listen to press and release; menu buttons to click.
+// A push button: press when a finger goes down on it, release when the finger lifts, slides
+// off it (or the button goes away), click when the finger lifts over the button it pressed.
+// Hold-to-act buttons (pedals, steering) listen to press and release; menu buttons to click.
 #include "host/Binding.h"
 #include "host/Event.h"
 #include "host/ui/Selectable.h"
@@ -26,6 +26,7 @@ public:
 
 protected:
     void handlePress(Vec3) override;
+    void handleDrag(Vec3 point) override;
     void handleRelease() override;
     void handleClick(Vec3) override;
 };

@@ -218,6 +218,20 @@ void InputField::deleteForward() {
     changedByPlayer();
 }
 
+void InputField::replaceText(const std::string& utf8, std::size_t caret) {
+    if (!canReceiveInput()) return;
+    const std::string before = text_;
+    // The filter works from the left, so the characters it keeps before the caret are the
+    // same whether or not the rest follows.
+    std::string head;
+    const std::size_t caretAt = insertInto(head, 0, std::string(utf8::prefix(utf8, caret)));
+    std::string whole;
+    length_ = insertInto(whole, 0, utf8);
+    text_ = std::move(whole);
+    caret_ = std::min(caretAt, length_);
+    if (text_ != before) changedByPlayer();
+}
+
 void InputField::changedByPlayer() {
     source_ = text_;
     showText();

@@ -61,6 +61,11 @@ public:
     void insertText(const std::string& utf8);
     void backspace();
     void deleteForward();
+    // The whole text at once, as a platform's own text box holds it while the player edits
+    // there (a phone's keyboard, with the word it is composing): taken as typed (cleaned,
+    // filtered by the content type, within the limit), the change event raised when the text
+    // differs, the caret put before what remains of the first `caret` characters given.
+    void replaceText(const std::string& utf8, std::size_t caret);
     // Raises the submit event and ends editing.
     void submit();
 

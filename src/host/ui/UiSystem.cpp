@@ -229,7 +229,8 @@ void UiSystem::fingerUp(const Touch& t) {
     holds_.erase(it);
     Selectable* s = holding(h);
     if (!s) return;
-    const bool over = raycastScreen(t.position).control == s;
+    // A cancelled finger only lets go: the player did not lift it over anything.
+    const bool over = !t.canceled && raycastScreen(t.position).control == s;
     s->endPress(toCanvasOf(*s, t.position), over);
 }
 
@@ -237,16 +238,21 @@ void UiSystem::typeIntoFocused() {
     InputField* f = focusedField();
     // Every step may end the editing (a listener hiding the field, say).
     auto stillTyping = [&] { return focusedField() == f && f->canReceiveInput(); };
-    if (!f || !stillTyping()) return;
+    const bool typing = f && stillTyping();
+    // The whole frame's keys are the field's, also the Escape or Return that ends the editing:
+    // a letter of a plate must not sound a horn, nor its Escape open the quit panel.
+    input_.setKeysTakenByText(typing);
+    if (!typing) return;
+    auto down = [&](KeyCode key) { return stillTyping() && input_.keyDownForText(key); };
     if (!input_.inputString().empty()) f->insertText(input_.inputString());
-    if (stillTyping() && input_.getKeyDown(KeyCode::Backspace)) f->backspace();
-    if (stillTyping() && input_.getKeyDown(KeyCode::Delete)) f->deleteForward();
-    if (stillTyping() && input_.getKeyDown(KeyCode::LeftArrow)) f->moveCaret(-1);
-    if (stillTyping() && input_.getKeyDown(KeyCode::RightArrow)) f->moveCaret(1);
-    if (stillTyping() && input_.getKeyDown(KeyCode::Home)) f->setCaret(0);
-    if (stillTyping() && input_.getKeyDown(KeyCode::End)) f->setCaret(f->length());
-    if (stillTyping() && input_.getKeyDown(KeyCode::Escape)) f->deactivate();
-    if (stillTyping() && input_.getKeyDown(KeyCode::Return)) f->submit();
+    if (down(KeyCode::Backspace)) f->backspace();
+    if (down(KeyCode::Delete)) f->deleteForward();
+    if (down(KeyCode::LeftArrow)) f->moveCaret(-1);
+    if (down(KeyCode::RightArrow)) f->moveCaret(1);
+    if (down(KeyCode::Home)) f->setCaret(0);
+    if (down(KeyCode::End)) f->setCaret(f->length());
+    if (down(KeyCode::Escape)) f->deactivate();
+    if (down(KeyCode::Return)) f->submit();
 }
 
 }  // namespace host

@@ -1,7 +1,10 @@
 #pragma once
 // Runs the UI at the start of each frame, right after the input is latched: finds what each
 // new touch lands on, presses it, follows the finger, releases it and clicks it when the
-// finger lifts over the same control, and sends the typing to the focused input field.
+// finger lifts over the same control, and sends the typing to the focused input field (in a
+// frame it does, the keys are the field's alone: the game's key readers see none).
+// Each finger owns the one control it pressed: lifting or cancelling it releases exactly that
+// control, whatever the other fingers hold (a cancelled finger clicks nothing).
 //
 // Drawing order: root canvases by sort order (scene order among equals), inside a canvas
 // depth first in scene order, so children are drawn over their parent and later siblings

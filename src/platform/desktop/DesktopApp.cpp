@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "host/Engine.h"
+#include "host/FileRead.h"
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/ads/AdService.h"
@@ -44,6 +45,20 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
+constexpr const char* kWindowHiddenHold = "window out of sight";
+
+// The window as the game's default picture quality reads it: its size in screen coordinates
+// and the drawable's pixels to one of those (2 on a high-density display).
+void tellScreen(host::GraphicsSettings& graphics, const Window& window, int drawableWidth) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.handle(), &w, &h);
+    if (w <= 0 || h <= 0) return;
+    graphics.screenWidth = w;
+    graphics.screenHeight = h;
+    graphics.pixelRatio =
+        drawableWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(w) : 1.0f;
+}
+
 bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
@@ -67,13 +82,14 @@ void printStats(const Renderer& renderer, long long frames, double seconds, std:
 class ScriptWithFrames {
 public:
     ScriptWithFrames(const std::string& script, int frames, std::string& error) {
-        std::ifstream in(script, std::ios::binary);
-        if (!in) {
-            error = "cannot read the script " + script;
+        std::string original, why;
+        if (host::readRegularFile(script, host::ScenarioRunner::kMaxScriptBytes, original, why) !=
+            host::FileRead::Read) {
+            error = "cannot read the script " + script + " (" + why + ")";
             return;
         }
         std::ostringstream text;
-        text << in.rdbuf() << "\nframes " << frames << "\n";
+        text << original << "\nframes " << frames << "\n";
         const auto slash = script.find_last_of('/');
         const std::string dir = slash == std::string::npos ? std::string() : script.substr(0, slash + 1);
         const std::string base = slash == std::string::npos ? script : script.substr(slash + 1);
@@ -161,6 +177,7 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
     Renderer renderer;
     renderer.setOutput(0, width, height);
     renderer.attach(engine);
+    tellScreen(engine.services.graphics, window, width);
     if (!loadScene(engine, options.scene, error)) {
         renderer.detach();
         err << error << "\n";
@@ -191,11 +208,14 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
             forwardToGameInput(e, *engine.input, window.handle());
         }
         if (!running) break;
+        // Nobody is playing a hidden or minimised window: its clocks wait for the player.
+        engine.world.time().holdPlay(&window, kWindowHiddenHold, window.outOfSight());
         updateGameInput(*engine.input);
         window.drawableSize(width, height);
         if (width > 0 && height > 0) {
             renderer.setOutput(0, width, height);
             applyScreenSize(engine.world, width, height);
+            tellScreen(engine.services.graphics, window, width);
         }
         const auto now = Clock::now();
         const double measured = Seconds(now - last).count();
@@ -208,12 +228,13 @@ int playInWindow(host::Engine& engine, const PlayOptions& options, std::ostream&
         window.swap();
         ++frames;
         if (engine.services.application.quitRequested()) running = false;
-        if (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(20);
+        if (window.outOfSight()) SDL_Delay(20);
         // Where the driver refuses vsync the loop would spin as fast as the GPU allows and
         // drain a phone's or laptop's battery: no frame is shorter than 1/144 s.
         const double spent = Seconds(Clock::now() - now).count();
         if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
+    engine.world.time().releasePlay(&window);
     audio.close();
     adPanel.detach();
     renderer.detach();

@@ -38,6 +38,8 @@ public:
     // The size of what GL draws on, in pixels.
     void drawableSize(int& width, int& height) const;
     bool fullscreen() const;
+    // Hidden or minimised: the player cannot see the game.
+    bool outOfSight() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <vector>
 
+#include "host/FileRead.h"
+
 namespace platform {
 
 namespace {
@@ -88,11 +90,12 @@ bool syncFolder(const std::string& folder, std::string& error) {
 }  // namespace
 
 FileStoreBackend::FileStoreBackend(std::string folder, std::function<std::time_t()> clock,
-                                   std::string fileName)
+                                   std::string fileName, std::size_t maxBytes)
     : folder_(std::move(folder)),
       fileName_(std::move(fileName)),
       path_(joinPath(folder_, fileName_)),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)),
+      maxBytes_(maxBytes) {}
 
 FileStoreBackend::~FileStoreBackend() {
     if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock
@@ -102,9 +105,16 @@ bool FileStoreBackend::lock(double waitSeconds, std::string& error) {
     if (lockFd_ >= 0) return true;
     if (!makeFolders(folder_, error)) return false;
     const std::string name = joinPath(folder_, kLockName);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Not blocking: a FIFO in the lock file's place must not hold the game up.
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = describeErrno("cannot open the lock file " + name);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot lock " + name + ": not a regular file";
+        ::close(fd);
         return false;
     }
     timespec start{};
@@ -164,16 +174,20 @@ bool FileStoreBackend::read(std::string& document, std::string& error) {
     if (locked()) {
         removeLeftovers();
     } else {
-        // Reading makes no lock file: without one nobody holds the lock.
-        const int fd = ::open(joinPath(folder_, kLockName).c_str(), O_RDONLY | O_CLOEXEC);
+        // Reading makes no lock file: without one nobody holds the lock. Something else in
+        // its place (a FIFO, a folder) tells nothing, so the leftovers stay.
+        std::string ignored;
+        const int fd = host::openRegularFile(joinPath(folder_, kLockName), ignored);
         if (fd < 0 && errno == ENOENT) removeLeftovers();
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) removeLeftovers();
         if (fd >= 0) ::close(fd);
     }
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = host::openRegularFile(path_, error);
     if (fd < 0) {
-        if (errno == ENOENT) return true;  // no store yet
-        error = describeErrno("cannot open");
+        if (errno == ENOENT) {  // no store yet
+            error.clear();
+            return true;
+        }
         return false;
     }
     struct stat info;
@@ -182,8 +196,11 @@ bool FileStoreBackend::read(std::string& document, std::string& error) {
         ::close(fd);
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
+    // A file far larger than the game ever writes (a sparse one of 50 GB costs nothing on
+    // disk) is damage; making room for it would end the game at every start.
+    const std::string tooBig = "the file is larger than " + host::byteSizeText(maxBytes_);
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes_) {
+        error = tooBig;
         ::close(fd);
         return false;
     }
@@ -199,6 +216,12 @@ bool FileStoreBackend::read(std::string& document, std::string& error) {
             return false;
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes_ - document.size()) {  // it grew while it was read
+            error = tooBig;
+            ::close(fd);
+            document.clear();
+            return false;
+        }
         document.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

@@ -1,6 +1,7 @@
 #pragma once
 // The preference store on a POSIX file system: `<folder>/prefs.json`, replaced atomically on every
 // write so a crash or power cut leaves the last fully written store, never a torn or empty one.
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -15,9 +16,11 @@ public:
     // Held (flock, exclusive) by the one process that reads, changes and writes the store.
     static constexpr const char* kLockName = "prefs.lock";
     // `clock` stamps the names of set-aside files; the wall clock when empty.
-    // `fileName` names the document inside the folder (the reminders keep one of their own).
+    // `fileName` names the document inside the folder (the reminders keep one of their own), and
+    // `maxBytes` is the largest one that is read: a larger file is damage.
     explicit FileStoreBackend(std::string folder, std::function<std::time_t()> clock = {},
-                              std::string fileName = kFileName);
+                              std::string fileName = kFileName,
+                              std::size_t maxBytes = host::PrefStore::kMaxDocumentBytes);
     ~FileStoreBackend() override;
     FileStoreBackend(const FileStoreBackend&) = delete;
     FileStoreBackend& operator=(const FileStoreBackend&) = delete;
@@ -32,6 +35,7 @@ public:
     // Every later write fails with `reason`: another process owns the store, and writing our
     // copy over theirs would lose their changes.
     void setReadOnly(std::string reason) { readOnly_ = std::move(reason); }
+    bool readOnly() const override { return !readOnly_.empty(); }
 
     // Also removes temporary files left behind by a write that was cut short, but only while
     // no other process holds the lock (theirs may be a write in progress).
@@ -54,6 +58,7 @@ private:
     std::string fileName_;
     std::string path_;
     std::function<std::time_t()> clock_;
+    std::size_t maxBytes_;
     int lockFd_ = -1;
     std::string readOnly_;  // why writes are refused ("": they are not)
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "host/render/Texture.h"
 
@@ -34,20 +36,111 @@ namespace platform {
 
 namespace {
 
-// A PNG whose chunks claim more bytes than the file holds is damaged. The decoder would first
-// make room for what a chunk claims (up to 2 GB for a file of a few bytes), so it is refused here.
-bool pngChunksFit(const std::vector<unsigned char>& bytes) {
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+bool isPng(const std::vector<unsigned char>& bytes) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;  // not a PNG
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+// A PNG whose chunks claim more bytes than the file holds is damaged. The decoder would first
+// make room for what a chunk claims (up to 2 GB for a file of a few bytes), so it is refused
+// here; so is a file that stops inside a chunk's frame (its length, type and check sum), since
+// the decoder would take that last header's length on trust.
+bool pngChunksFit(const std::vector<unsigned char>& bytes) {
+    if (!isPng(bytes)) return true;
     std::size_t at = 8;
-    while (at + 12 <= bytes.size()) {
-        const std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
-                                   (std::size_t(bytes[at + 2]) << 8) | std::size_t(bytes[at + 3]);
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12) return false;
+        const std::size_t length = bigEndian32(bytes.data() + at);
         if (length > bytes.size() - at - 12) return false;
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
         at += 12 + length;
     }
-    return true;  // cut short: the decoder says so itself
+    return true;  // no end chunk: the decoder says so itself
+}
+
+// The bytes a PNG's pixel data inflates to when it holds exactly the picture its header states
+// (rows with their filter bytes, each of the seven passes of an interlaced picture apart).
+std::uint64_t pngRawSize(std::uint64_t w, std::uint64_t h, std::uint64_t bitsPerPixel, bool interlaced) {
+    const auto rows = [&](std::uint64_t pw, std::uint64_t ph) -> std::uint64_t {
+        return pw == 0 || ph == 0 ? 0 : ph * (1 + (pw * bitsPerPixel + 7) / 8);
+    };
+    if (!interlaced) return rows(w, h);
+    static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& p : kPass) {
+        const std::uint64_t pw = w > std::uint64_t(p[0]) ? (w - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint64_t ph = h > std::uint64_t(p[1]) ? (h - p[1] + p[3] - 1) / p[3] : 0;
+        total += rows(pw, ph);
+    }
+    return total;
+}
+
+// A few kilobytes of compressed data can inflate to gigabytes, and the decoder grows its buffer
+// for as long as the data goes on. Inflating once into a buffer of the size the header asks for
+// refuses such a file before the decoder sees it. Chunk frames are known to fit (pngChunksFit).
+bool pngInflatesWithinItsSize(const std::vector<unsigned char>& bytes, std::string& error) {
+    if (!isPng(bytes) || bytes.size() < 8 + 12 + 13) return true;
+    const unsigned char* header = bytes.data() + 8;
+    if (bigEndian32(header) != 13 || std::memcmp(header + 4, "IHDR", 4) != 0)
+        return true;  // decoder refuses it
+    const std::uint64_t w = bigEndian32(header + 8), h = bigEndian32(header + 12);
+    const unsigned depth = header[16], colour = header[17];
+    const bool interlaced = header[20] != 0;
+    unsigned channels = 0;
+    switch (colour) {
+        case 0:
+            channels = 1;
+            break;
+        case 2:
+            channels = 3;
+            break;
+        case 3:
+            channels = 1;
+            break;
+        case 4:
+            channels = 2;
+            break;
+        case 6:
+            channels = 4;
+            break;
+        default:
+            return true;  // the decoder refuses it
+    }
+    if (w == 0 || h == 0 || w > std::uint64_t(host::FileService::kMaxPictureSide) ||
+        h > std::uint64_t(host::FileService::kMaxPictureSide) || depth == 0 || depth > 16)
+        return true;
+    std::vector<char> data;
+    bool headerless = false;  // Apple's variant stores raw deflate without the zlib header
+    for (std::size_t at = 8; bytes.size() - at >= 12;) {
+        const std::size_t length = bigEndian32(bytes.data() + at);
+        const unsigned char* type = bytes.data() + at + 4;
+        if (std::memcmp(type, "CgBI", 4) == 0) headerless = true;
+        if (std::memcmp(type, "IDAT", 4) == 0) data.insert(data.end(), type + 4, type + 4 + length);
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (data.empty()) return true;
+    // A few stray bytes past the last row are tolerated, as the decoder does.
+    const std::uint64_t limit = pngRawSize(w, h, std::uint64_t(depth) * channels, interlaced) + 1024;
+    if (limit > std::uint64_t(std::numeric_limits<int>::max()) ||
+        data.size() > std::size_t(std::numeric_limits<int>::max()))
+        return true;  // beyond what the decoder takes at all; it refuses the picture itself
+    std::vector<char> out(static_cast<std::size_t>(limit));
+    const int n =
+        headerless ? stbi_zlib_decode_noheader_buffer(out.data(), int(limit), data.data(), int(data.size()))
+                   : stbi_zlib_decode_buffer(out.data(), int(limit), data.data(), int(data.size()));
+    if (n < 0 && std::strcmp(stbi_failure_reason(), "output buffer limit") == 0) {
+        error = "a damaged picture: its data inflates to more than a " + std::to_string(w) + " x " +
+                std::to_string(h) + " picture needs";
+        return false;
+    }
+    return true;  // a stream that does not inflate is the decoder's to report
 }
 
 // Closes a file descriptor on every way out.
@@ -120,9 +213,10 @@ std::shared_ptr<host::Texture> LocalFiles::readPicture(const std::string& localP
         error = "it leads out of its folder";
         return nullptr;
     }
-    // The canonical path holds no links; O_NOFOLLOW refuses one put in its place meanwhile.
+    // The canonical path holds no links; O_NOFOLLOW refuses one put in its place meanwhile,
+    // and O_NONBLOCK a FIFO, which would otherwise hold the worker until someone writes to it.
     FileHandle file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
         error = std::string("cannot open it: ") + std::strerror(errno);
@@ -152,6 +246,7 @@ std::shared_ptr<host::Texture> LocalFiles::readPicture(const std::string& localP
         error = "a damaged picture: a part claims more bytes than the file holds";
         return nullptr;
     }
+    if (!pngInflatesWithinItsSize(bytes, error)) return nullptr;
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {

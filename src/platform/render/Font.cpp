@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "host/FileRead.h"
 #include "host/Log.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -12,19 +11,24 @@
 
 namespace platform {
 
+namespace {
+// Larger than any font of a whole script (the biggest CJK faces are some 20 MB).
+constexpr std::size_t kMaxFontBytes = 64u * 1024 * 1024;
+}  // namespace
+
 struct Font::Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
 };
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string bytes, why;
+    if (host::readRegularFile(path, kMaxFontBytes, bytes, why) != host::FileRead::Read) {
+        error = "cannot read " + path + " (" + why + ")";
         return nullptr;
     }
     auto face = std::make_unique<Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face->data.assign(bytes.begin(), bytes.end());
     const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
         error = path + " is not a TrueType font";
@@ -74,7 +78,7 @@ void Font::rasterize(int glyph, float pixelSize, std::vector<std::uint8_t>& out,
 
 std::string FontLibrary::defaultFolder() {
     if (const char* env = std::getenv("TRUCKGAME_FONTS"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu";
+    return TRUCKGAME_FONT_DIR;  // named by the build beside the package that holds it
 }
 
 FontLibrary::FontLibrary(std::string folder) : folder_(std::move(folder)) {}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/Engine.h"
+#include "host/Math.h"
 #include "host/Object.h"
 #include "host/ads/AdService.h"
 #include "host/notifications/LocalNotifications.h"
@@ -133,16 +134,8 @@ void HouseAdPanel::beginFrame(host::World& world) {
     host::AdService& ads = *engine_->ads;
     const auto ad = ads.showingAd();
     fullScreen_->setActive(ad != nullptr);
-    if (ad && !holdingTime_) {
-        heldScale_ = world.time().timeScale();
-        world.time().setTimeScale(0);
-        holdingTime_ = true;
-    } else if (!ad && holdingTime_) {
-        if (world.time().timeScale() == 0) world.time().setTimeScale(heldScale_);
-        holdingTime_ = false;
-    }
     if (ad) {
-        const int left = static_cast<int>(std::ceil(ads.secondsLeft(*ad, now)));
+        const int left = host::saturatedInt(std::ceil(ads.secondsLeft(*ad, now)));
         if (!ad->isRewarded())
             countdown_->text =
                 left > 0 ? "The game goes on in " + std::to_string(left) + " s" : "Close to go on";

@@ -3,9 +3,8 @@
 // (with the countdown to its reward and a close button), the banner strip at the top, and
 // the toast of a reminder that has fallen due. They are canvases of their own, kept across
 // scene loads and drawn over the game; hidden, they take no part in the scene's lookups.
-// While the house ad is up the game stands still (time scale 0), as a phone's game does
-// behind a real ad; the time scale it had comes back when the ad goes, unless the game
-// changed it meanwhile.
+// While the house ad is up the game stands still, as a phone's game does behind a real ad:
+// the engine holds play while a full-screen ad is on screen.
 #include <cstdint>
 
 #include "host/World.h"
@@ -53,8 +52,6 @@ private:
     host::Label* closeText_ = nullptr;
     host::Label* toastText_ = nullptr;
     double toastUntil_ = -1;
-    bool holdingTime_ = false;
-    float heldScale_ = 1;
     std::uint64_t reminderListener_ = 0;
     bool attached_ = false;
 };

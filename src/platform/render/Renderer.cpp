@@ -417,8 +417,9 @@ unsigned Renderer::textureFor(const host::Texture* texture, const host::RenderTe
                              static_cast<std::size_t>(std::max(texture->height, 0)) * 4;
     if (need == 0 || texture->pixels.size() < need) return whiteTexture_;
     GpuTexture& g = textures_[texture];
-    if (g.id && g.width == texture->width && g.height == texture->height && g.data == texture->pixels.data() &&
-        g.bytes == texture->pixels.size())
+    const bool same = !g.owned || !g.owner.expired();
+    if (g.id && same && g.width == texture->width && g.height == texture->height &&
+        g.data == texture->pixels.data() && g.bytes == texture->pixels.size())
         return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -434,7 +435,20 @@ unsigned Renderer::textureFor(const host::Texture* texture, const host::RenderTe
     g.height = texture->height;
     g.data = texture->pixels.data();
     g.bytes = texture->pixels.size();
+    g.owner = texture->weak_from_this();
+    g.owned = !g.owner.expired();
     return g.id;
+}
+
+void Renderer::dropGoneTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owned && it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool Renderer::readBack(host::RenderTexture& texture) {
@@ -682,6 +696,9 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
     host::Camera* const outer = current_;
     std::vector<Item> shown;
     shown.reserve(visible.size());
+    // The mirrors' pictures, held while this camera draws: a later mirror's call may give
+    // a shared material another picture and let go of the one an earlier item shows.
+    std::vector<std::shared_ptr<const host::Texture>> pictures;
     for (const Item*& it : visible) {
         if (it->callbacks) {
             for (const auto& c : it->renderer->object().components()) {
@@ -694,10 +711,11 @@ void Renderer::drawCamera(host::Camera& camera, host::RenderTexture* target, uns
         if (it->reflective) {
             const host::Material* m = it->renderer->drawnMaterials()[0];
             const host::Material* shared = it->renderer->sharedMaterial();
-            const host::Texture* picture = m ? m->getTexture("_ReflectionTex") : nullptr;
-            if (!picture && shared) picture = shared->getTexture("_ReflectionTex");
+            std::shared_ptr<const host::Texture> picture = m ? m->sharedTexture("_ReflectionTex") : nullptr;
+            if (!picture && shared) picture = shared->sharedTexture("_ReflectionTex");
             shown.push_back(*it);
-            shown.back().mainTex = picture;
+            shown.back().mainTex = picture.get();
+            pictures.push_back(picture);
             if (!picture) {
                 // No reflection drawn (the lowest quality level): plain dark glass.
                 Item& glass = shown.back();
@@ -913,6 +931,7 @@ void Renderer::drawUi(host::World& world) {
 
 void Renderer::render(host::World& world) {
     stats_ = {};
+    dropGoneTextures();
     drawing_ = true;
     collect(world);
     std::vector<host::Camera*> onScreen;

@@ -119,6 +119,10 @@ private:
         int width = 0, height = 0;
         const void* data = nullptr;
         std::size_t bytes = 0;
+        // The picture uploaded, to tell it from a new one made at the same address once it
+        // is gone (a borrowed picture, owned by no shared_ptr, cannot be told).
+        std::weak_ptr<const host::Texture> owner;
+        bool owned = false;
     };
     struct Item;
     struct Frame;
@@ -139,6 +143,8 @@ private:
     void drawUi(host::World& world);
     GpuMesh* meshFor(const host::Mesh& mesh);
     unsigned textureFor(const host::Texture* texture, const host::RenderTexture* drawingInto);
+    // Lets go of the uploads of pictures that are gone.
+    void dropGoneTextures();
     RenderTarget* targetFor(host::RenderTexture& texture);
     Program makeProgram(const char* vertex, const char* fragment, const std::vector<const char*>& uniforms);
 

@@ -8,17 +8,21 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Object.h"
 #include "host/PrefKeys.h"
 #include "host/ads/AdService.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/InputField.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/UiSystem.h"
 #include "host/vehicle/SteeringWheel.h"
 #include "host/vehicle/VehicleController.h"
 #include "platform/render/HouseAdPanel.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebInput.h"
+#include "platform/web/WebTextEntry.h"
 
 // clang-format off
 EM_JS(void, truckgame_page_ready, (int width, int height), {
@@ -27,6 +31,13 @@ EM_JS(void, truckgame_page_ready, (int width, int height), {
 
 EM_JS(void, truckgame_page_failed, (const char* text), {
     if (Module.onGameError) Module.onGameError(UTF8ToString(text));
+});
+
+// The player cannot play: the page is hidden (another tab, the phone locked) or the page asks
+// for the phone to be turned sideways.
+EM_JS(int, truckgame_play_stopped, (), {
+    if (document.hidden) return 1;
+    return Module.isPlayStopped && Module.isPlayStopped() ? 1 : 0;
 });
 
 EM_JS(void, truckgame_listen_page_hide, (), {
@@ -67,6 +78,9 @@ public:
         renderer_->setOutput(0, width_, height_);
         renderer_->attach(*engine_);
         input_ = std::make_unique<WebInput>(*engine_->input, options_.canvas);
+        text_ = std::make_unique<WebTextEntry>(*engine_->ui);
+        text_->setCssScale(cssScale_);
+        input_->setTextEntry(text_.get());
         const std::string& scene = options_.scene;
         const bool ok =
             isSceneFile(scene) ? engine_->scenes->loadSceneFile(scene) : engine_->scenes->loadScene(scene);
@@ -93,14 +107,23 @@ public:
 
     void frame() {
         const double now = emscripten_get_now();
+        resize();
+        // While the player cannot play nothing of the game runs: its clocks (game and real
+        // time), its sound and its picture wait where they are, and go on from there.
+        if (playStopped()) {
+            last_ = now;
+            return;
+        }
         const double measured = (now - last_) / 1000.0;
         last_ = now;
-        resize();
         input_->update(cssScale_, engine_->prefs->getInt(host::keys::kControll));
+        text_->setCssScale(cssScale_);
+        text_->takeEdits();
         renderer_->setOutput(0, width_, height_);
         applyScreenSize(engine_->world, width_, height_);
         renderer_->setFrameTime(static_cast<float>(measured));
         engine_->frame(webFrameTime(measured), static_cast<float>(std::min(measured, 1.0)));
+        text_->follow();
         audio_.update();
         ++frames_;
         if (frames_ == 1) truckgame_page_ready(width_, height_);
@@ -111,6 +134,13 @@ public:
     void hidden() {
         input_->letGo();
         engine_->prefs->flush();
+    }
+
+    // Stops or resumes the game as the page lets the player play; true while stopped.
+    bool playStopped() {
+        const bool stopped = truckgame_play_stopped() != 0;
+        if (stopped != stopped_) setStopped(stopped);
+        return stopped;
     }
 
     host::Engine& engine() { return *engine_; }
@@ -143,8 +173,25 @@ private:
     }
 
     static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-        if (e->hidden) static_cast<WebGame*>(self)->hidden();
+        auto* game = static_cast<WebGame*>(self);
+        if (e->hidden) {
+            game->hidden();
+            // At once: a hidden page gets no more frames to notice it in, but its sound plays on.
+            if (!game->stopped_) game->setStopped(true);
+        }
         return EM_FALSE;
+    }
+
+    void setStopped(bool stopped) {
+        stopped_ = stopped;
+        if (stopped) {
+            input_->letGo();
+            engine_->prefs->flush();
+        } else {
+            // The time away is not the game's: the next frame counts from now.
+            last_ = emscripten_get_now();
+        }
+        audio_.setStopped(stopped);
     }
 
     // The drawing buffer follows the canvas's CSS size at the device's pixel ratio, capped by
@@ -153,6 +200,11 @@ private:
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
         if (cssW < 1 || cssH < 1) return;
+        // The screen as the game's default picture quality reads it.
+        host::GraphicsSettings& graphics = engine_->services.graphics;
+        graphics.screenWidth = static_cast<int>(cssW + 0.5);
+        graphics.screenHeight = static_cast<int>(cssH + 0.5);
+        graphics.pixelRatio = static_cast<float>(emscripten_get_device_pixel_ratio());
         const double ratio =
             std::min(emscripten_get_device_pixel_ratio(),
                      static_cast<double>(pixelRatioCap(engine_->services.graphics.qualityLevel())));
@@ -172,12 +224,14 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    std::unique_ptr<WebTextEntry> text_;
     std::unique_ptr<HouseAdPanel> adPanel_;
     WebAudioOutput audio_;
     int width_ = 0, height_ = 0;
     float cssScale_ = 1;
     double last_ = 0;
     long long frames_ = 0;
+    bool stopped_ = false;
 };
 
 // The one game of the page; the browser calls into it from its frames and events.
@@ -265,6 +319,21 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_ui_rect(const char* path) {
     return answer.c_str();
 }
 
+// An input field of the UI as the game holds it: {"found":true,"text":..,"caret":..,"focused":..}
+// (the caret in characters).
+EMSCRIPTEN_KEEPALIVE const char* truckgame_field(const char* path) {
+    static std::string answer;
+    answer = "{\"found\":false}";
+    if (!platform::theGame || !path) return answer.c_str();
+    host::Object* o = platform::theGame->engine().world.find(path);
+    const host::InputField* f = o ? o->get<host::InputField>() : nullptr;
+    if (!f) return answer.c_str();
+    answer = "{\"found\":true,\"text\":" + platform::jsonText(f->text()) +
+             ",\"caret\":" + std::to_string(f->caret()) +
+             ",\"focused\":" + (f->isFocused() ? "true" : "false") + "}";
+    return answer.c_str();
+}
+
 // Frames drawn, the average frame time (ms) and the drawing buffer's figures, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* truckgame_stats() {
     static std::string answer;
@@ -297,10 +366,29 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_steering() {
     const host::SteeringWheel* wheel = world.findFirst<host::SteeringWheel>();
     char buf[128];
     if (wheel)
-        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":%.3f}", vehicle ? vehicle->steerInput : 0.0f,
-                      wheel->angle());
+        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":%.3f}",
+                      vehicle ? vehicle->steerInput : 0.0f, wheel->angle());
     else
-        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":null}", vehicle ? vehicle->steerInput : 0.0f);
+        std::snprintf(buf, sizeof buf, "{\"steer\":%.4f,\"wheel\":null}",
+                      vehicle ? vehicle->steerInput : 0.0f);
+    answer = buf;
+    return answer.c_str();
+}
+
+// The driven vehicle as it goes this frame: heading (degrees round the vertical, clockwise
+// seen from above), signed speed (m/s) and what it is asked (throttle -1..1, steer -1..1), as
+// JSON (with the handbrake 0..1); {} without a vehicle.
+EMSCRIPTEN_KEEPALIVE const char* truckgame_vehicle() {
+    static std::string answer;
+    answer = "{}";
+    if (!platform::theGame) return answer.c_str();
+    const host::VehicleController* v = platform::theGame->engine().world.findFirst<host::VehicleController>();
+    if (!v) return answer.c_str();
+    char buf[192];
+    std::snprintf(buf, sizeof buf,
+                  "{\"heading\":%.3f,\"speed\":%.3f,\"throttle\":%.3f,\"steer\":%.4f,\"handbrake\":%.3f}",
+                  v->object().eulerAngles().y, v->speed(), v->throttleInput, v->steerInput,
+                  v->handbrakeInput);
     answer = buf;
     return answer.c_str();
 }

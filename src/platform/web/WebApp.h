@@ -2,6 +2,9 @@
 // The game in a browser page: a WebGL2 context on the page's canvas, the frame loop on the
 // browser's animation frame with frame time from its clock, the html5 input, Web Audio, and
 // the preference store flushed whenever the page goes to the background or away.
+// While the player cannot play (the page hidden, or the page's Module.isPlayStopped() saying
+// so: the turn-your-phone hint) the frame loop stops the game: no time passes for it, its
+// sound is suspended, and it goes on from where it stopped.
 #include <memory>
 #include <string>
 

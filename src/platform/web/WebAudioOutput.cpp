@@ -25,16 +25,33 @@ EM_JS(int, truckgame_audio_open, (void* output, int frames), {
         for (var i = 0; i < n; ++i) { left[i] = f[2 * i]; right[i] = f[2 * i + 1]; }
     };
     node.connect(ctx.destination);
-    // Browsers start audio only from a gesture of the player's.
+    // Browsers start audio only from a gesture of the player's; not while the game is stopped.
     var resume = function() {
-        if (ctx.state !== "suspended") return;
+        if (ctx.state !== "suspended" || Module.truckgameAudio.stopped) return;
         ctx.resume();
     };
     ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function(t) {
         window.addEventListener(t, resume, true);
     });
-    Module.truckgameAudio = {context: ctx, node: node, resume: resume, framesPlayed: 0};
+    Module.truckgameAudio = {context: ctx, node: node, resume: resume, framesPlayed: 0, stopped: false,
+                             suspendedByGame: false};
     return ctx.sampleRate | 0;
+});
+
+EM_JS(void, truckgame_audio_stop, (int stop), {
+    var a = Module.truckgameAudio;
+    if (!a) return;
+    a.stopped = !!stop;
+    if (stop) {
+        if (a.context.state === "running") {
+            a.suspendedByGame = true;
+            a.context.suspend();
+        }
+        return;
+    }
+    var touched = navigator.userActivation && navigator.userActivation.hasBeenActive;
+    if (a.suspendedByGame || (touched && a.context.state === "suspended")) a.context.resume();
+    a.suspendedByGame = false;
 });
 
 EM_JS(void, truckgame_audio_close, (), {
@@ -77,6 +94,10 @@ bool WebAudioOutput::open(host::Engine& engine, std::string& error) {
 void WebAudioOutput::update() {
     if (!open_ || !engine_ || !engine_->audio) return;
     mixer_.sync(*engine_->audio);
+}
+
+void WebAudioOutput::setStopped(bool stopped) {
+    if (open_) truckgame_audio_stop(stopped ? 1 : 0);
 }
 
 void WebAudioOutput::close() {

@@ -27,6 +27,9 @@ public:
     // Once a frame after the engine's frame.
     void update();
     void close();
+    // The game stopped (the page hidden, the phone upright): the browser's audio is suspended
+    // until it goes on, and comes back only if it was playing or the player has touched the page.
+    void setStopped(bool stopped);
     bool isOpen() const { return open_; }
     Mixer& mixer() { return mixer_; }
 

@@ -11,6 +11,7 @@
 
 #include "platform/input/PadInput.h"
 #include "platform/input/PointerInput.h"
+#include "platform/web/WebTextEntry.h"
 
 // clang-format off
 EM_JS(int, truckgame_has_touch_screen, (), {
@@ -88,15 +89,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
     WebInput::FingerEvent what = WebInput::FingerEvent::Move;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) what = WebInput::FingerEvent::Start;
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
-        what = WebInput::FingerEvent::End;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) what = WebInput::FingerEvent::End;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) what = WebInput::FingerEvent::Cancel;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         in->finger(what, {t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY)});
     }
-    // Taken, so the browser neither scrolls, zooms nor makes mouse clicks of it.
-    return EM_TRUE;
+    // Taken, so the browser neither scrolls, zooms nor makes mouse clicks of it; a cancel
+    // cannot be taken back.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -219,6 +221,7 @@ void WebInput::letGo() {
     input_.releaseAllKeys();
     input_.cancelAllTouches();
     fingers_.clear();
+    fingerFrom_.clear();
     mouseFingerSet_ = false;
     holdFromPad(input_, "Horizontal", 0, holdingSteer_);
     holdFromPad(input_, "Vertical", 0, holdingPedals_);
@@ -228,6 +231,12 @@ void WebInput::letGo() {
 
 bool WebInput::key(bool down, const char* code, const char* typed, bool ctrl, bool repeat) {
     const KeyCode k = keyFromCode(code ? code : "");
+    if (text_ && text_->typing()) {
+        // The box edits the field: a key here too would type or delete twice. A key held from
+        // before still comes up.
+        if (!down && k != KeyCode::None) input_.releaseKey(k);
+        return EM_FALSE;
+    }
     // One printable character (any script) is typed text; names such as "Enter" are not.
     if (down && typed && !ctrl) {
         const std::size_t n = std::strlen(typed);
@@ -264,7 +273,10 @@ bool WebInput::mouseButton(bool down, int button, float cssX, float cssY) {
         default:
             return EM_FALSE;
     }
-    platform::mouseButton(input_, key, down, cssX * scale_, cssY * scale_);
+    const host::Vec3 at(cssX * scale_, cssY * scale_, 0);
+    platform::mouseButton(input_, key, down, at.x, at.y);
+    if (key == KeyCode::Mouse0 && down) mouseFrom_ = at;
+    if (key == KeyCode::Mouse0 && !down && text_) text_->tapped(mouseFrom_, at);
     return EM_TRUE;
 }
 
@@ -286,6 +298,7 @@ void WebInput::finger(FingerEvent what, const Point& p) {
         if (it != fingers_.end()) return;
         const int id = freeTouchNumber(fingers_);
         fingers_.emplace(p.identifier, id);
+        fingerFrom_[p.identifier] = host::Vec3(x, y, 0);
         if (!mouseFingerSet_) {
             mouseFingerSet_ = true;
             mouseFinger_ = p.identifier;
@@ -298,10 +311,17 @@ void WebInput::finger(FingerEvent what, const Point& p) {
     if (it == fingers_.end()) return;  // went down before the game listened
     const int id = it->second;
     const bool movesMouse = mouseFingerSet_ && mouseFinger_ == p.identifier;
-    if (what == FingerEvent::End) {
+    if (what == FingerEvent::End || what == FingerEvent::Cancel) {
         fingers_.erase(it);
+        const host::Vec3 from = fingerFrom_[p.identifier];
+        fingerFrom_.erase(p.identifier);
         if (movesMouse) mouseFingerSet_ = false;
-        input_.touchUp(id, x, y);
+        if (what == FingerEvent::End) {
+            input_.touchUp(id, x, y);
+            if (text_) text_->tapped(from, host::Vec3(x, y, 0));
+        } else {
+            input_.touchCancel(id);
+        }
         return;
     }
     input_.touchMove(id, x, y);

@@ -4,11 +4,13 @@
 // desktop gives:
 // - keys by their physical place (arrows and WASD drive, Space is the handbrake, Escape goes
 //   back; letters and digits by the key under the finger whatever the layout), typed
-//   characters as text;
+//   characters as text, except while a text field of the game is edited in the page's own
+//   text box (WebTextEntry), which then takes the keys;
 // - the mouse as "Mouse X" / "Mouse Y" motion, the wheel as "Mouse ScrollWheel", the left
 //   button as Mouse0 and as touch 0 so the UI can be clicked;
 // - fingers as touches 1, 2, ... (the lowest free number when a finger goes down) with their
-//   phases, the first finger down also moving the mouse axes;
+//   phases, each finger on its own (lifting one ends only that one), a finger the browser
+//   cancels ended as cancelled; the first finger down also moves the mouse axes;
 // - standard-mapped gamepads: left stick steers, right trigger is gas, left trigger brake,
 //   A the handbrake, Start and Back the back button;
 // - the on-screen driving controls shown where the browser has a touch screen (or from the
@@ -23,6 +25,8 @@
 #include "host/Input.h"
 
 namespace platform {
+
+class WebTextEntry;
 
 // A key's `code` (the physical key, as KeyboardEvent.code names it) as the game's key.
 host::KeyCode keyFromCode(const std::string& code);
@@ -54,6 +58,9 @@ public:
     void update(float pixelsPerCssPixel, int controlScheme);
     // The page went to the background or lost focus: nothing stays held.
     void letGo();
+    // Where taps on the game's text fields open the phone's keyboard; while it has the keys
+    // they go to it, not to the game.
+    void setTextEntry(WebTextEntry* entry) { text_ = entry; }
 
     // --- The events, by the callbacks (public for them) --------------------------------
     bool key(bool down, const char* code, const char* typed, bool ctrl, bool repeat);
@@ -64,7 +71,7 @@ public:
         long identifier;
         float cssX, cssY;
     };
-    enum class FingerEvent { Start, Move, End };
+    enum class FingerEvent { Start, Move, End, Cancel };
     void finger(FingerEvent what, const Point& point);
 
 private:
@@ -78,7 +85,10 @@ private:
     std::string canvas_;
     float scale_ = 1;
     bool touchSeen_ = false;
-    std::map<long, int> fingers_;  // browser touch identifier -> the game's touch id
+    std::map<long, int> fingers_;            // browser touch identifier -> the game's touch id
+    std::map<long, host::Vec3> fingerFrom_;  // where each went down, buffer pixels
+    host::Vec3 mouseFrom_;                   // where the left button went down
+    WebTextEntry* text_ = nullptr;
     bool mouseFingerSet_ = false;
     long mouseFinger_ = 0;
     float lastFingerX_ = 0, lastFingerY_ = 0;

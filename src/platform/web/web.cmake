@@ -4,14 +4,23 @@
 file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/*.cpp)
 add_library(platform_render STATIC ${RENDER_SOURCES})
 target_link_libraries(platform_render PUBLIC host PRIVATE truckgame_warnings)
+target_compile_definitions(platform_render PRIVATE TRUCKGAME_FONT_DIR="${TRUCKGAME_FONT_DIR}")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/web/main.cpp)
 add_library(platform_web STATIC ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/platform/audio/Mixer.cpp)
 target_link_libraries(platform_web PUBLIC platform_render PRIVATE truckgame_warnings)
 
-set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
-set(WEB_FONTS DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
+# The fonts and the folder they come from are named in cmake/SystemFiles.cmake.
+set(WEB_FONT_DIR ${TRUCKGAME_FONT_DIR})
+set(WEB_FONTS "")
+set(font_pairs ${TRUCKGAME_FONTS})
+list(LENGTH font_pairs font_count)
+math(EXPR font_last "${font_count} - 1")
+foreach(i RANGE 0 ${font_last} 2)
+  list(GET font_pairs ${i} font)
+  list(APPEND WEB_FONTS ${font})
+endforeach()
 # SHELL: keeps each repeated --preload-file (options are otherwise de-duplicated).
 set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/data/scenes")
 set(WEB_PACKED_FILES)

@@ -156,6 +156,61 @@ TEST(MaterialProperties, ColoursFloatsTexturesAndKeywords) {
     EXPECT_EQ(copy.getTexture("_ReflectionTex"), &reflection);
 }
 
+// A texture handed to a material lives as long as a material shows it, whoever else lets go:
+// the picture's loader, the assets (a second load of the same file takes the name), the
+// material it was set on (a renderer's copy still shows it). Once no material shows it and
+// the assets have another under its name, it is freed.
+TEST(MaterialTextures, LiveWhileAMaterialShowsThem) {
+    struct Case {
+        const char* name;
+        bool replaceInAssets;  // a newer picture takes the name while it is shown
+        bool copyThenDropOriginal;
+        bool clearProperties;  // let go by clearing the properties rather than with the material
+    };
+    for (const Case& c : {Case{"the loader lets go", false, false, false},
+                          Case{"the assets take a newer picture", true, false, true},
+                          Case{"only a copy of the material is left", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Assets assets;
+        std::weak_ptr<Texture> watch;
+        auto original = std::make_unique<Material>("Plate");
+        {
+            auto picture = std::make_shared<Texture>("file:///plates/a.png", 4, 2);
+            picture->pixels.assign(4 * 2 * 4, 200);
+            watch = picture;
+            original->setMainTexture(addTexture(assets, picture));
+            original->setTexture("_EmissionMap", picture.get());
+        }
+        const auto newer = [&] {
+            addTexture(assets, std::make_shared<Texture>("file:///plates/a.png", 8, 8));
+        };
+        if (c.replaceInAssets) newer();
+        std::unique_ptr<Material> copy;
+        if (c.copyThenDropOriginal) {
+            copy = std::make_unique<Material>(*original);
+            original.reset();
+        }
+        Material& shows = copy ? *copy : *original;
+        ASSERT_FALSE(watch.expired());
+        ASSERT_NE(shows.mainTexture(), nullptr);
+        EXPECT_EQ(shows.mainTexture()->width, 4);
+        EXPECT_EQ(shows.mainTexture()->pixels.size(), 32u);
+        EXPECT_EQ(shows.getTexture("_EmissionMap"), shows.mainTexture());
+
+        if (!c.replaceInAssets) newer();
+        EXPECT_FALSE(watch.expired()) << "still shown";
+        if (c.clearProperties) {
+            shows.setMainTexture(nullptr);
+            EXPECT_FALSE(watch.expired()) << "still the emission map";
+            shows.setTexture("_EmissionMap", nullptr);
+        } else {
+            copy.reset();
+            original.reset();
+        }
+        EXPECT_TRUE(watch.expired()) << "nothing shows it any more";
+    }
+}
+
 TEST(MeshAssets, KindsByNameAndTheirBounds) {
     struct Case {
         const char* name;

@@ -236,6 +236,47 @@ std::string positionOf(const std::string& text, const std::string& piece) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
+// Generated scene and template files say which tool wrote them; strict loading and the
+// check of every file take them, and the key is refused anywhere else.
+TEST_F(LoaderTest, AFileSaysWhichToolWroteIt) {
+    dir.write("templates/kit/cone.json", R"({"generated": "tools/make-kit", "name": "Cone",
+  "components": [{"type": "Helper", "value": 3}]})");
+    ASSERT_TRUE(load(R"({"generated": "tools/make-yard", "objects": [
+  {"template": "kit/cone", "position": [1, 0, 0]}, {"name": "Station", "components": [{"type": "Recorder"}]}]})"))
+        << allErrors();
+    ASSERT_EQ(scene.roots.size(), 2u);
+    EXPECT_EQ(scene.roots[0]->name(), "Cone");
+    EXPECT_EQ(scene.roots[0]->get<Helper>()->value, 3);
+    EXPECT_EQ(loader.checkAll(), std::vector<std::string>{}) << allErrors();
+
+    const struct {
+        const char* what;
+        std::string text;
+        const char* at;
+        std::string message;
+    } bad[] = {
+        {"not a text", R"({"generated": 3, "objects": []})", "3,",
+         "\"generated\" must name the tool that writes the file, got 3"},
+        {"on an object of a scene", R"({"objects": [{"name": "A", "generated": "tools/make-yard"}]})",
+         "\"generated\"", "object \"A\": unknown object key \"generated\""},
+        {"below a template's root",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "generated": "x"}]}]})", "\"generated\"",
+         "object \"A/B\": unknown object key \"generated\""},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        scene = host::LoadedScene{};
+        EXPECT_FALSE(load(c.text, "test/bad.json"));
+        EXPECT_EQ(errors, std::vector<std::string>{file + ":" + positionOf(c.text, c.at) + ": " + c.message});
+    }
+    const std::string inTemplate = R"({"name": "Kit", "children": [{"name": "B", "generated": "x"}]})";
+    const std::string kit = dir.write("templates/kit/bad.json", inTemplate);
+    EXPECT_FALSE(loader.checkTemplate("kit/bad", errors = {}));
+    EXPECT_EQ(errors, std::vector<std::string>{kit + ":" + positionOf(inTemplate, "\"generated\"") +
+                                               ": template \"kit/bad\", object \"Kit/B\": unknown object key "
+                                               "\"generated\""});
+}
+
 TEST_F(LoaderTest, EachBadFileNamesFileLineColumnObjectComponentAndField) {
     const BadCase cases[] = {
         {"unknown class", R"({"name": "A", "components": [{"type": "Probee"}]})", "\"Probee\"",

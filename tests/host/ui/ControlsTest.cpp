@@ -350,6 +350,64 @@ TEST_F(ControlsTest, InputFieldEventsAndEditing) {
         << "a locked field takes no typing";
 }
 
+TEST_F(ControlsTest, InputFieldTakesTheWholeTextOfAPlatformTextBox) {
+    using T = InputField::ContentType;
+    struct Case {
+        const char* name;
+        T type;
+        int limit;
+        std::string before;  // the field's text first
+        std::string boxText;
+        std::size_t boxCaret;
+        std::string text;
+        std::size_t caret;
+        int changes;
+    };
+    const std::vector<Case> cases = {
+        {"typed into an empty field", T::Standard, 0, "", "Ada", 3, "Ada", 3, 1},
+        {"only the caret moved", T::Standard, 0, "Ada", "Ada", 1, "Ada", 1, 0},
+        {"a word being composed, then a letter deleted in the middle", T::Standard, 0, "Ada",
+         "A\xE3\x81\x8B"
+         "a",
+         2,
+         "A\xE3\x81\x8B"
+         "a",
+         2, 1},
+        {"digits only: the caret stays after what was kept", T::IntegerNumber, 3, "", "3a0", 2, "30", 1, 1},
+        {"names start their words in capitals", T::Name, 0, "", "ada lovelace", 5, "Ada Lovelace", 5, 1},
+        {"the limit cuts, and the caret with it", T::Standard, 4, "", "Kamyon", 6, "Kamy", 4, 1},
+        {"control characters and line breaks go", T::Standard, 0, "", "a\tb\nc", 5, "abc", 3, 1},
+        {"a caret past the end stands at the end", T::Standard, 0, "", "ab", 10, "ab", 2, 1},
+        {"everything deleted", T::Standard, 0, "34 ABC", "", 0, "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        auto* f = make<InputField>("Field");
+        f->setContentType(c.type);
+        f->setCharacterLimit(c.limit);
+        f->setTextQuietly(c.before);
+        int changes = 0;
+        std::string announced;
+        f->changed.add([&](const std::string& t) {
+            ++changes;
+            announced = t;
+        });
+        f->replaceText(c.boxText, c.boxCaret);
+        EXPECT_EQ(f->text(), c.text) << c.name;
+        EXPECT_EQ(f->length(), utf8::length(c.text)) << c.name;
+        EXPECT_EQ(f->caret(), c.caret) << c.name;
+        EXPECT_EQ(changes, c.changes) << c.name;
+        if (c.changes) {
+            EXPECT_EQ(announced, c.text) << c.name;
+        }
+    }
+
+    auto* locked = make<InputField>("Locked");
+    locked->setTextQuietly("34");
+    locked->setInteractable(false);
+    locked->replaceText("35", 2);
+    EXPECT_EQ(locked->text(), "34") << "a locked field takes nothing from the box";
+}
+
 TEST_F(ControlsTest, InputFieldSceneOrderDoesNotMatter) {
     auto* a = make<InputField>("A");
     EXPECT_TRUE(setField(*a, "text", Value::ofString("1234567")));

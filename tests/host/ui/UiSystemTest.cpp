@@ -167,10 +167,28 @@ TEST_F(UiTest, PressReleaseAndClickArriveExactlyOnceEach) {
         {"tap between two frames", {"down 1 A", "up 1 A", "frame", "frame"}, "A.press | A.release A.click |"},
         {"release outside",
          {"down 1 A", "frame", "move 1 out", "frame", "up 1 out", "frame"},
-         "A.press | | A.release |"},
-        {"wander off and come back",
+         "A.press | A.release | |"},
+        {"sliding off releases at once, and coming back does not press again",
          {"down 1 A", "frame", "move 1 out", "frame", "move 1 A", "frame", "up 1 A", "frame"},
-         "A.press | | | A.release A.click |"},
+         "A.press | A.release | | |"},
+        {"moving within the button keeps it",
+         {"down 1 A", "frame", "move 1 A-edge", "frame", "up 1 A-edge", "frame"},
+         "A.press | | A.release A.click |"},
+        {"sliding off one held button leaves the other finger's",
+         {"down 1 A", "down 2 B", "frame", "move 2 out", "frame", "up 1 A", "up 2 out", "frame"},
+         "A.press B.press | B.release | A.release A.click |"},
+        {"a cancelled finger releases without a click",
+         {"down 1 A", "frame", "cancel 1", "frame", "frame"},
+         "A.press | A.release | |"},
+        {"cancelling one finger leaves the other's button held",
+         {"down 1 A", "down 2 B", "frame", "cancel 2", "frame", "up 1 A", "frame"},
+         "A.press B.press | B.release | A.release A.click |"},
+        {"cancelled in the frame it went down",
+         {"down 1 A", "cancel 1", "frame", "frame"},
+         "A.press | A.release |"},
+        {"every finger cancelled (focus lost)",
+         {"down 1 A", "down 2 B", "frame", "cancel all", "frame", "up 1 A", "up 2 B", "frame"},
+         "A.press B.press | A.release B.release | |"},
         {"release over another button", {"down 1 A", "frame", "up 1 B", "frame"}, "A.press | A.release |"},
         {"hidden while pressed",
          {"down 1 A", "frame", "hide A", "up 1 A", "frame", "show A", "frame"},
@@ -205,13 +223,21 @@ TEST_F(UiTest, PressReleaseAndClickArriveExactlyOnceEach) {
         std::map<std::string, Button*> buttons{{"A", button("A", {100, 100, 200, 100})},
                                                {"B", button("B", {400, 100, 200, 100})}};
         const std::map<std::string, Vec3> points{
-            {"A", {200, 150, 0}}, {"B", {500, 150, 0}}, {"out", {1000, 800, 0}}};
+            {"A", {200, 150, 0}}, {"A-edge", {299, 101, 0}}, {"B", {500, 150, 0}}, {"out", {1000, 800, 0}}};
         for (const std::string& step : c.steps) {
             std::istringstream in(step);
             std::string verb, what;
             int id = 0;
             in >> verb;
             if (verb == "down" || verb == "move" || verb == "up") in >> id;
+            if (verb == "cancel") {
+                in >> what;
+                if (what == "all")
+                    input.cancelAllTouches();
+                else
+                    input.touchCancel(std::stoi(what));
+                continue;
+            }
             in >> what;
             if (verb == "frame") {
                 frame();

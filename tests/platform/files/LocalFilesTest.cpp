@@ -1,6 +1,7 @@
 // The picture folders on a real file system: what is listed, what is made, which pictures
 // load and which are refused, and that a load never finishes inside the call that starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,6 +111,31 @@ TEST_F(LocalFilesTest, APictureLoadsOnALaterFrameTopRowUp) {
     EXPECT_EQ(assets.get<host::Texture>("texture", load->spriteName()), load->texture().get());
 }
 
+// The size check on the inflated data must let every honest layout through: interlaced
+// pictures (seven passes, each row with its filter byte) and depths below a byte.
+TEST_F(LocalFilesTest, InterlacedAndPackedPicturesPassTheInflatedSizeCheck) {
+    struct Case {
+        const char* file;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"interlaced-rgba-5x3.png", 5, 3},
+        {"interlaced-grey2-13x7.png", 13, 7},
+        {"grey1-9x1.png", 9, 1},
+        {"rgba-4x3.png", 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::copy_file(fs::path(TRUCKGAME_SOURCE_DIR "/fuzz/corpus/picture_decode") / c.file, folder / c.file);
+        auto load = files.loadPicture("file://" + game(c.file));
+        files.finishAll();
+        ASSERT_TRUE(load->isDone());
+        ASSERT_FALSE(load->failed()) << load->error();
+        EXPECT_EQ(load->texture()->width, c.width);
+        EXPECT_EQ(load->texture()->height, c.height);
+    }
+}
+
 TEST_F(LocalFilesTest, PollHandsAFinishedLoadOverWithoutWaiting) {
     writePicture(folder / "me.png", 4, 4);
     auto load = files.loadPicture("file://" + game("me.png"));
@@ -139,11 +165,18 @@ TEST_F(LocalFilesTest, RefusedPicturesFailWithALogLineAndRegisterNothing) {
         ASSERT_EQ(fs::file_size(found), 82u);
         fs::copy_file(found, folder / "claims.png");
     }
+    // The file stops inside a chunk's frame: its header claims about 1 GB with 3 bytes left.
+    fs::copy_file(TRUCKGAME_SOURCE_DIR "/fuzz/corpus/picture_decode/cut-chunk-frame.png", folder / "cut.png");
+    // 8 x 8 pixels whose 16 KB of data inflate to 16 MB.
+    fs::copy_file(TRUCKGAME_SOURCE_DIR "/fuzz/corpus/picture_decode/inflates-16mb.png", folder / "bomb.png");
+    // Opened blocking, a FIFO would hold the loading worker until someone wrote to it.
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
     struct Case {
         std::string address;
         std::string reason;
     };
     const Case cases[] = {
+        {"file://" + game("pipe.png"), "not a regular file"},
         {"file://" + game("link-out.png"), "leads out of its folder"},
         {"file://" + game("up/outside.png"), "leads out of its folder"},
         {"file://" + game("../outside.png"), "not a plain path"},
@@ -153,6 +186,8 @@ TEST_F(LocalFilesTest, RefusedPicturesFailWithALogLineAndRegisterNothing) {
         {"file://" + game("huge.png"), "larger than 16 MB"},
         {"file://" + game("wide.png"), "larger than 8192 x 8192"},
         {"file://" + game("claims.png"), "claims more bytes than the file holds"},
+        {"file://" + game("cut.png"), "claims more bytes than the file holds"},
+        {"file://" + game("bomb.png"), "inflates to more than a 8 x 8 picture needs"},
         {"file://" + game("missing.png"), "no such file"},
         {"http://example.com/a.png", "only file://"},
         {game("me.png"), "only file://"},

@@ -4,7 +4,10 @@
 
 #include "cameras/CameraViews.h"
 #include "host/Object.h"
+#include "host/PrefStore.h"
+#include "host/Services.h"
 #include "missions/ParkingManager.h"
+#include "platform/desktop/DesktopApp.h"
 
 namespace rendertest {
 namespace {
@@ -51,6 +54,59 @@ TEST_F(LevelPicture, MarkerTurnsFromWhiteToGreenWhenParked) {
     EXPECT_TRUE(isGreen(parked.at(x, y))) << "marker while parked: " << parked.at(x, y).r << ","
                                           << parked.at(x, y).g << "," << parked.at(x, y).b;
     EXPECT_LT(parked.at(ax, ay).brightness(), 300);
+}
+
+// Where a failing picture is left for a person to look at.
+std::string savePicture(const Picture& p, const std::string& name) {
+    const std::string file = ::testing::TempDir() + "/" + name + ".png";
+    std::string error;
+    return platform::writePng(file, p.width, p.height, p.rgba, error) ? file : error;
+}
+
+// Asphalt: grey, neither the grass's green nor a line's white.
+bool isRoad(Picture::Pixel p) {
+    const int lo = std::min({p.r, p.g, p.b}), hi = std::max({p.r, p.g, p.b});
+    return hi - lo < 30 && p.g <= p.r + 12 && hi > 25 && hi < 200;
+}
+
+TEST_F(LevelPicture, EveryQualityLevelDrawsTheRoadInFrontOfTheTruckInCityOnesFirstLevel) {
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        Stage stage(640, 360);
+        // The player's choice, which the level's own start-up (its interstitial drops the
+        // quality) does not undo.
+        stage.engine->prefs->setInt("Quality", level);
+        ASSERT_TRUE(stage.engine->scenes->loadScene("harita1"));
+        stage.run(0.2f);
+        EXPECT_EQ(stage.engine->services.graphics.qualityLevel(), level);
+        host::World& world = stage.engine->world;
+        // The HUD and the start cover lie over the road; the road is what is looked at here.
+        world.find("Canvas")->setActive(false);
+        const host::Object* truck = world.findWithTag("Player");
+        ASSERT_NE(truck, nullptr);
+        const Picture p = stage.draw();
+        int road = 0, looked = 0;
+        std::string seen;
+        // Its own lane beyond the cab, which hides the nearest metres from the chase view, and
+        // the other lane beside it.
+        const host::Vec3 points[] = {{-1, 0, 28},    {1, 0, 28},    {-1, 0, 36},   {1, 0, 36},
+                                     {-1, 0, 46},    {1, 0, 46},    {-3.6f, 0, 6}, {-3.6f, 0, 10},
+                                     {-3.6f, 0, 14}, {-3.6f, 0, 20}};
+        for (const host::Vec3& at : points) {
+            int x = 0, y = 0;
+            stage.screenOf(truck->transformPoint(at), x, y);
+            if (!p.inside(x, y)) continue;
+            ++looked;
+            const Picture::Pixel px = p.at(x, y);
+            road += isRoad(px) ? 1 : 0;
+            seen += " (" + std::to_string(x) + "," + std::to_string(y) + "): " + std::to_string(px.r) + "," +
+                    std::to_string(px.g) + "," + std::to_string(px.b);
+        }
+        ASSERT_GE(looked, 8) << "the points ahead of the truck are off the picture";
+        // Rain streaks may cross a point or two.
+        EXPECT_GE(road, looked - 2) << road << " of " << looked << " points ahead show the road:" << seen
+                                    << "; the picture: " << savePicture(p, "road-" + std::to_string(level));
+    }
 }
 
 TEST_F(LevelPicture, WholeLevelDrawsInFewBatches) {

@@ -169,6 +169,23 @@ TEST_F(Screenshot, WindowLoopPlaysUntilTheGameQuitsAndSavesTheStore) {
     }
 }
 
+TEST_F(Screenshot, AWindowOutOfSightHoldsPlayAndLetsGoWhenTheLoopEnds) {
+    auto engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+    engine->services.application.quit();
+    platform::PlayOptions o;
+    o.scene = std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/parking.json";
+    o.window.width = 320;
+    o.window.height = 180;
+    o.window.hidden = true;  // as a minimised window: nobody sees it
+    o.window.vsync = false;
+    std::ostringstream out, err;
+    ASSERT_EQ(platform::playInWindow(*engine, o, out, err), 0) << err.str();
+    EXPECT_EQ(engine->world.time().frameCount(), 1u);
+    EXPECT_GT(engine->world.time().realtime(), 0);
+    EXPECT_EQ(engine->world.time().time(), 0) << "the frame played held";
+    EXPECT_FALSE(engine->world.time().playHeld()) << "the engine outlives the window's hold";
+}
+
 TEST(FrameTime, StallsCountAsATenthOfASecond) {
     struct Case {
         double measured;

@@ -1,6 +1,7 @@
 // The page around the game: the loading bar while the data downloads, the message where the
-// browser cannot run it, full screen and the landscape lock on the first tap, and the notice
-// the game raises (such as progress that could not be saved).
+// browser cannot run it, full screen and the landscape lock on the first tap, the hint to turn
+// the phone sideways (the game stands still while it shows), and the notice the game raises
+// (such as progress that could not be saved).
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
@@ -56,8 +57,11 @@
   window.addEventListener("pointerup", firstTap, true);
   window.addEventListener("touchend", firstTap, true);
 
+  var turn = document.getElementById("turn");
   var noticeTimer = null;
   window.Module = {
+    // The game stands still while the page asks for the phone to be turned sideways.
+    isPlayStopped: function () { return getComputedStyle(turn).display !== "none"; },
     canvas: canvas,
     print: function (text) { console.log(text); },
     // The game's log lines: worth reading, not errors of the page.
