@@ -1,13 +1,14 @@
 // Figures of the browser build: download sizes (raw and gzip-compressed), the time from
 // navigation to the first drawn frame in headless chromium, and the frame time of the test
-// level there. Build the web preset first; run with
+// level there, and the first and second visit over a phone's link (9 Mbit/s, 60 ms) with what
+// went over the wire each time. Build the web preset first; run with
 //   NODE_PATH=/usr/share/nodejs node --no-experimental-fetch bench/web-figures.js [--loads N] [--scale S]
 // (--scale: the phone's device pixel ratio, 2.6 unless given).
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
-const { Game, openIncognito, startServer, BUILD, PHONE } = require("../tests/web/browser.js");
+const { Game, openIncognito, openProfile, newProfileDir, startServer, BUILD, PHONE } = require("../tests/web/browser.js");
 
 function kb(n) {
   return (n / 1024).toFixed(0).padStart(6) + " KiB";
@@ -35,6 +36,8 @@ async function main() {
     console.log(`  ${f.padEnd(16)} ${kb(bytes.length)} raw ${kb(gz)} gzip`);
   }
   console.log(`  ${"total".padEnd(16)} ${kb(raw)} raw ${kb(packed)} gzip (goal: under 5 MiB compressed)`);
+
+  await visits();
 
   const { server, url } = await startServer();
   try {
@@ -83,6 +86,50 @@ async function main() {
       `${s.drawCalls} draw calls`);
   } finally {
     server.close();
+  }
+}
+
+// A first visit and a second one (the tab closed and the game opened again) over a throttled
+// link, from navigation to the entry menu's first frame; the bytes are the server's bodies.
+async function visits() {
+  const LINK = { offline: false, latency: 60, downloadThroughput: (9e6 / 8), uploadThroughput: (2e6 / 8) };
+  let sent = [];
+  const { server, url } = await startServer({ onSent: (name, bytes) => sent.push({ name, bytes }) });
+  const profile = newProfileDir();
+  try {
+    const context = await openProfile(profile);
+    try {
+      const results = [];
+      for (const visit of ["first", "second"]) {
+        sent = [];
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send("Network.enable");
+        await cdp.send("Network.emulateNetworkConditions", LINK);
+        const game = await Game.open(context, url, { page });
+        const t = await page.evaluate(() => window.truckgameTimes.firstFrame - performance.getEntriesByType("navigation")[0].startTime);
+        const bytes = {};
+        for (const s of sent) bytes[s.name] = (bytes[s.name] || 0) + s.bytes;
+        results.push({ visit, t, bytes });
+        // The first visit ends once the game's files are kept for the next one.
+        if (visit === "first")
+          await game.waitFor("the files kept for offline play", () => page.evaluate(() => window.truckgameTimes.offlineReady), 60000);
+        for (const p of context.pages()) if (p !== page) await p.close();
+        await page.close();
+      }
+      console.log("visits over 9 Mbit/s with 60 ms latency (CDP network emulation), navigation to the entry menu's first frame:");
+      for (const r of results) {
+        const of = (ext) => Object.entries(r.bytes).filter(([n]) => n.endsWith(ext)).reduce((a, [, b]) => a + b, 0);
+        const total = Object.values(r.bytes).reduce((a, b) => a + b, 0);
+        console.log(`  ${r.visit.padEnd(6)} visit ${(r.t / 1000).toFixed(2)} s (goal: ${r.visit === "first" ? "<= 4" : "<= 1.2"} s); ` +
+          `${kb(total).trim()} over the wire, of it wasm ${of(".wasm")} B, data ${of(".data")} B`);
+      }
+    } finally {
+      await context.close();
+    }
+  } finally {
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

@@ -60,7 +60,7 @@ const char* kUsage =
     "                                       play a scene (harita1) headless for MINUTES game\n"
     "                                       minutes (120) and check memory, signal beats and\n"
     "                                       the log\n"
-    "  truckgame --help\n"
+    "  truckgame --help | -h\n"
     "\n"
     "In the window: arrows or WASD drive, Space is the handbrake, Esc goes back, F2 shows or\n"
     "hides the on-screen controls, F3 shows frame time and draw calls, F11 switches fullscreen.\n"

@@ -88,9 +88,13 @@ public:
     const std::vector<std::string>& openedUrls() const { return opened_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // False where the game cannot close itself (a browser page): no Quit is offered there.
+    bool canQuit() const { return canQuit_; }
+    void setCanQuit(bool can) { canQuit_ = can; }
 
 private:
     Launcher* launcher_ = nullptr;
+    bool canQuit_ = true;
     std::vector<std::string> opened_;
     bool quitRequested_ = false;
 };

@@ -31,7 +31,9 @@ void MainUtility::update() {
     auto* input = world().system<host::Input>();
     if (!input) return;
     // Escape is the device's back button.
-    if (input->getKeyDown(host::KeyCode::Escape)) toggle(exitMenu);
+    // Where the game cannot close itself there is nothing to confirm.
+    if (input->getKeyDown(host::KeyCode::Escape) && world().services().application.canQuit())
+        toggle(exitMenu);
     // A developer's shortcut to mission money, not a player's.
     if (input->getKeyDown(host::KeyCode::E) && world().services().config.developerKeys()) {
         host::PrefStore& prefs = world().services().prefs();
@@ -55,6 +57,8 @@ void MainUtility::giris() {
 }
 
 void MainUtility::Exit() {
+    // Where the game cannot close itself, the confirmation goes and the entry menu stays.
+    if (!world().services().application.canQuit()) show(exitMenu, false);
     world().services().application.quit();
 }
 

@@ -11,6 +11,7 @@
 #include "host/ui/InputField.h"
 #include "host/ui/Label.h"
 #include "menus/ColorLoader.h"
+#include "menus/HiddenWithout.h"
 #include "menus/InfoPanels.h"
 #include "menus/LevelGrid.h"
 #include "menus/LevelLoader.h"
@@ -63,6 +64,9 @@ void registerMainMenu(host::Registry& registry) {
         .op("ToggleObject", &MainUtility::ToggleObject)
         .op("LoadLevel", &MainUtility::LoadLevel)
         .op("OpenURL", &MainUtility::OpenURL);
+    registry.add<HiddenWithout>()
+        .field("quit", &HiddenWithout::quit)
+        .field("setting", &HiddenWithout::setting);
     registry.add<sil>().op("sils", &sil::sils);
     registry.add<kapat>().field("harita", &kapat::harita);
     registry.add<gereksiz>().field("sehir", &gereksiz::sehir);

@@ -1,14 +1,19 @@
 // Every authored screen at the three phone and tablet shapes: what a panel shows at once
 // (buttons, labels, panels inside it) never overlaps and stays on the screen. Panels that are
 // hidden when the scene starts (menus, dialogs, alternate texts) are checked on their own, as
-// they are shown one at a time. Rectangles come from the engine's own layout.
+// they are shown one at a time. Rectangles come from the engine's own layout. On a phone and a
+// tablet, in CSS pixels: controls a finger can take, texts that read, driving controls that
+// cover no other control, and panels titled apart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -27,6 +32,8 @@
 #include "host/ui/Label.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Selectable.h"
+#include "host/vehicle/DrivingControls.h"
+#include "host/vehicle/SteeringWheel.h"
 
 namespace {
 
@@ -295,6 +302,166 @@ TEST(LayoutTest, EveryAuthoredSceneReadsAtEveryShape) {
     EXPECT_TRUE(failures.empty()) << report(failures);
     EXPECT_TRUE(mended.empty()) << "known faults no longer seen (strike them from the list):\n"
                                 << report(mended);
+}
+
+// A finger on a phone or a tablet: every control it taps at least 44x44 CSS pixels, every
+// text at least 11 CSS pixels (its font size), and no two panels of a scene with the same
+// title. Sizes in CSS pixels: the screen's pixels over the device's pixel ratio.
+struct TouchScreen {
+    const char* name;
+    int cssWidth, cssHeight;
+    float pixelRatio;
+};
+constexpr TouchScreen kTouchScreens[] = {{"phone 915x412 at 2.6", 915, 412, 2.6f},
+                                         {"tablet 1180x820 at 2", 1180, 820, 2.0f}};
+constexpr float kFingerCss = 44;
+constexpr float kTextCss = 11;
+
+// A panel's title: the first text directly on it.
+std::string titleOf(const host::Object& panel) {
+    for (const auto& c : panel.children())
+        if (const auto* label = c->get<host::Label>();
+            label && !label->text.empty() && !c->get<host::Selectable>())
+            return label->text;
+    return "";
+}
+
+void touchCheck(const host::Object& o, const std::string& scene, const TouchScreen& screen, float cssPerUnit,
+                std::map<std::string, std::string>& titles, std::vector<std::string>& failures) {
+    const std::string where = scene + " at " + screen.name + ": " + o.path();
+    const host::UiRect r = host::uiRectOf(o);
+    const float w = r.width * cssPerUnit, h = r.height * cssPerUnit;
+    auto size = [](float a, float b) {
+        std::ostringstream t;
+        t.precision(3);
+        t << a << "x" << b;
+        return t.str();
+    };
+    if (o.get<host::Selectable>() && (w < kFingerCss - 0.05f || h < kFingerCss - 0.05f))
+        failures.push_back(where + " is a control of " + size(w, h) + " CSS px (a finger needs 44x44)");
+    if (const auto* label = o.get<host::Label>(); label && !label->text.empty()) {
+        const float font =
+            static_cast<float>(label->bestFit ? label->minFontSize : label->fontSize) * cssPerUnit;
+        if (font < kTextCss - 0.05f) {
+            std::ostringstream t;
+            t.precision(3);
+            t << font;
+            failures.push_back(where + " is a text of " + t.str() + " CSS px (at least 11)");
+        }
+    }
+    // A panel of the screen that takes the player's taps (a dialog, a menu) says what it holds.
+    const bool panel = o.get<host::Image>() && !o.get<host::Selectable>() && o.parent() &&
+                       o.parent()->get<host::Canvas>() && hasControlBelow(o);
+    const std::string title = panel ? titleOf(o) : "";
+    if (std::any_of(title.begin(), title.end(),
+                    [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); })) {
+        auto [it, fresh] = titles.emplace(title, o.path());
+        if (!fresh && it->second != o.path())
+            failures.push_back(where + " is titled \"" + title + "\" as " + it->second + " is");
+    }
+    for (const auto& c : o.children())
+        if (!c->get<host::Canvas>() || host::rootCanvasOf(*c) != c->get<host::Canvas>())
+            touchCheck(*c, scene, screen, cssPerUnit, titles, failures);
+}
+
+std::string rectText(const host::UiRect& r) {
+    std::ostringstream s;
+    s << "[" << r.x << ", " << r.y << " " << r.width << "x" << r.height << "]";
+    return s.str();
+}
+
+// The driving controls (pedals, buttons, the wheel; one steering is shown, the player's
+// choice) are over the level at once: none may cover another control shown with them.
+void drivingControlsCheck(const host::Object& canvas, const std::string& scene, const TouchScreen& screen,
+                          std::vector<std::string>& failures) {
+    std::vector<const host::Object*> driving, others;
+    std::function<void(const host::Object&, bool)> walk = [&](const host::Object& o, bool inDriving) {
+        const bool here = inDriving || o.get<host::DrivingControls>();
+        if (o.get<host::Canvas>() && &o != &canvas) return;
+        if (here && (o.get<host::Selectable>() || o.get<host::SteeringWheel>())) driving.push_back(&o);
+        if (!here && o.get<host::Selectable>() && o.activeInHierarchy()) others.push_back(&o);
+        for (const auto& c : o.children()) walk(*c, here);
+    };
+    walk(canvas, false);
+    for (const host::Object* d : driving)
+        for (const host::Object* o : others) {
+            const host::UiRect a = host::uiRectOf(*d), b = host::uiRectOf(*o);
+            const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+            const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+            if (w > kSlack && h > kSlack)
+                failures.push_back(scene + " at " + screen.name + ": " + d->path() + " " + rectText(a) +
+                                   " covers " + o->path() + " " + rectText(b));
+        }
+}
+
+std::vector<std::string> checkTouch(const std::string& file, const std::string& label) {
+    auto engine = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);
+    if (!engine->scenes->loadSceneFile(file)) return {label + ": does not load"};
+    engine->frame(0.02f);
+    std::vector<std::string> failures;
+    for (const TouchScreen& screen : kTouchScreens) {
+        engine->input->setScreenSize(static_cast<int>(std::lround(screen.cssWidth * screen.pixelRatio)),
+                                     static_cast<int>(std::lround(screen.cssHeight * screen.pixelRatio)));
+        std::vector<const host::Object*> canvases;
+        for (const auto& r : engine->world.roots()) rootCanvases(*r, canvases);
+        for (const host::Object* c : canvases) {
+            std::map<std::string, std::string> titles;
+            const float cssPerUnit = c->get<host::Canvas>()->scaleFactor() / screen.pixelRatio;
+            for (const auto& child : c->children())
+                touchCheck(*child, label, screen, cssPerUnit, titles, failures);
+            drivingControlsCheck(*c, label, screen, failures);
+        }
+    }
+    return failures;
+}
+
+// The failure without its screen and sizes: "scene: path is a control".
+std::string plainTouch(const std::string& failure) {
+    static const std::regex screen(R"( at (phone|tablet) [0-9x.]+ at [0-9.]+)"),
+        size(R"( of [0-9.x]+ CSS px.*)");
+    return std::regex_replace(std::regex_replace(failure, screen, ""), size, "");
+}
+
+// Touch faults still to mend (tests/game/touch-known.txt), each as "scene: path is ...".
+std::vector<std::string> knownTouchFaults() {
+    std::ifstream in(fs::path(TRUCKGAME_SOURCE_DIR) / "tests" / "game" / "touch-known.txt");
+    std::vector<std::string> known;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto colon = line.find(": ");
+        if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+        std::stringstream scenes(line.substr(0, colon));
+        for (std::string scene; std::getline(scenes, scene, ',');)
+            known.push_back(scene + line.substr(colon));
+    }
+    return known;
+}
+
+TEST(LayoutTest, EveryControlTakesAFingerAndEveryTextReadsOnAPhoneAndATablet) {
+    host::Log::instance().setEcho(false);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(kScenes))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    files.push_back(kScenes / "test" / "parking.json");
+    std::vector<std::string> failures;
+    for (const fs::path& f : files) {
+        auto found = checkTouch(f.string(), fs::relative(f, kScenes).generic_string());
+        failures.insert(failures.end(), found.begin(), found.end());
+    }
+    const std::vector<std::string> known = knownTouchFaults();
+    ASSERT_TRUE(fs::exists(fs::path(TRUCKGAME_SOURCE_DIR) / "tests" / "game" / "touch-known.txt"));
+    std::vector<std::string> stale;
+    for (const std::string& k : known) {
+        const auto before = failures.size();
+        failures.erase(std::remove_if(failures.begin(), failures.end(),
+                                      [&](const std::string& f) { return plainTouch(f) == k; }),
+                       failures.end());
+        if (failures.size() == before) stale.push_back(k);
+    }
+    EXPECT_TRUE(failures.empty()) << failures.size() << " touch faults:\n" << report(failures);
+    EXPECT_TRUE(stale.empty()) << "known touch faults no longer seen (strike them from the list):\n"
+                               << report(stale);
 }
 
 // A UI template is checked alone on a canvas; one that needs the scene around it (references

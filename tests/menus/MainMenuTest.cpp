@@ -90,6 +90,60 @@ TEST_F(MainMenuTest, OpenURLTakesAnAddressOrTheNameOfAStorePageInTheSettings) {
     EXPECT_EQ(engine->services.application.openedUrls(), opened);
 }
 
+// A browser page cannot close its tab, and a build may have no store page to rate the game on:
+// the entry menu then offers neither, and the back key opens no quit confirmation.
+TEST_F(MainMenuTest, QuitAndRateUsAreOfferedOnlyWhereTheyCanBeDone) {
+    struct Case {
+        bool canQuit;
+        std::string rateUs;
+    };
+    for (const Case& c :
+         {Case{false, "https://store.example/rate"}, Case{true, ""}, Case{true, "https://s.example/r"}}) {
+        SCOPED_TRACE(std::string("canQuit ") + (c.canQuit ? "yes" : "no") + ", store.rateUs \"" + c.rateUs +
+                     "\"");
+        engine->services.application.setCanQuit(c.canQuit);
+        engine->services.config.set("store.rateUs", c.rateUs);
+        prefs.setInt(host::keys::kFirstRun, 3);
+        open("giris");
+        const auto shown = [&](const std::string& path) {
+            host::Object* o = world.find(path);
+            EXPECT_NE(o, nullptr) << path;
+            return o && o->activeInHierarchy();
+        };
+        EXPECT_EQ(shown("Canvas/MainMenu/Quit"), c.canQuit);
+        EXPECT_EQ(shown("Canvas/MainMenu/Rate"), !c.rateUs.empty());
+        tapKey(host::KeyCode::Escape);
+        EXPECT_EQ(shown("Canvas/ExitMenu"), c.canQuit);
+        if (c.canQuit) {
+            EXPECT_TRUE(shown("Canvas/ExitMenu/Yes"));
+            tapKey(host::KeyCode::Escape);
+        }
+        // Reached anyway (a script, an old scene): where the game cannot quit, the
+        // confirmation goes and the entry menu stays.
+        host::Object* exitMenu = world.find("Canvas/ExitMenu");
+        ASSERT_NE(exitMenu, nullptr);
+        exitMenu->setActive(true);
+        call(*world.find("Menu")->get<game::MainUtility>(), "Exit");
+        EXPECT_EQ(exitMenu->activeSelf(), c.canQuit);
+        EXPECT_TRUE(shown("Canvas/MainMenu"));
+    }
+}
+
+// A canvas draws its panels in order: the confirmations the profile form leads to (its Delete
+// saved data, the back key's quit) come after it, so they open over it, not under it.
+TEST_F(MainMenuTest, TheConfirmationsOpenOverTheProfileForm) {
+    open("giris");
+    host::Object* profile = world.find("Canvas/Profile");
+    ASSERT_NE(profile, nullptr);
+    for (const char* path : {"Canvas/DeleteConfirm", "Canvas/ExitMenu"}) {
+        host::Object* confirmation = world.find(path);
+        ASSERT_NE(confirmation, nullptr) << path;
+        EXPECT_EQ(confirmation->parent(), profile->parent()) << path;
+        EXPECT_GT(confirmation->siblingIndex(), profile->siblingIndex())
+            << path << " opens under the profile form";
+    }
+}
+
 TEST_F(MainMenuTest, DeletingTheSavedGameOpensTheGarageOnTheStoreOfAFirstStart) {
     // A first start on a second engine: the entry menu, then the garage.
     auto first = game::makeEngine(std::make_unique<host::MemoryStoreBackend>(), TRUCKGAME_SOURCE_DIR);

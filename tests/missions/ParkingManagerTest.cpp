@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BestTimeCase{"a minute slower", false, 0, 40, 0, 59, 65, false},
                       // A best time that is not a number reads as none, and any finish beats it.
                       BestTimeCase{"not a number stored", true, NAN, NAN, 0, 59, 0.5f, true},
-                      BestTimeCase{"seconds not a number", true, 1, NAN, 0, 59, 0.5f, true},
+                      BestTimeCase{"seconds not a number", true, 1, NAN, 1, 30, 0.5f, true},
                       BestTimeCase{"infinite minutes", false, INFINITY, -INFINITY, 0, 59, 27.5f, true}),
     [](const ::testing::TestParamInfo<BestTimeCase>& info) { return "Case" + std::to_string(info.index); });
 

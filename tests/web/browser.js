@@ -30,10 +30,10 @@ function launchOptions() {
   return { executablePath: CHROMIUM, headless: true, args };
 }
 
-async function startServer() {
+async function startServer(options = {}) {
   for (const f of ["index.html", "shell.js", "truckgame.js", "truckgame.wasm", "truckgame.data"])
     if (!fs.existsSync(path.join(BUILD, f))) throw new Error(`the browser build has no ${f} in ${BUILD} (build the web preset first)`);
-  const server = await serve(BUILD);
+  const server = await serve(BUILD, options);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
@@ -74,8 +74,8 @@ class Game {
     this.cdp = null;
   }
 
-  static async open(context, url, { query = "" } = {}) {
-    const page = context.pages()[0] || (await context.newPage());
+  static async open(context, url, { query = "", page = null } = {}) {
+    page = page || context.pages()[0] || (await context.newPage());
     const seen = watch(page);
     await page.goto(url + query);
     const game = new Game(page, seen);
@@ -103,6 +103,10 @@ class Game {
 
   async rect(objectPath) {
     return JSON.parse(await this.page.evaluate((p) => Module.UTF8ToString(Module.ccall("truckgame_ui_rect", "number", ["string"], [p])), objectPath));
+  }
+
+  async label(objectPath) {
+    return JSON.parse(await this.page.evaluate((p) => Module.UTF8ToString(Module.ccall("truckgame_label", "number", ["string"], [p])), objectPath));
   }
 
   async storeInt(key, fallback = -1) {

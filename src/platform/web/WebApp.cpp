@@ -14,6 +14,7 @@
 #include "host/scene/SceneManager.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/InputField.h"
+#include "host/ui/Label.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
 #include "host/vehicle/SteeringWheel.h"
@@ -40,6 +41,32 @@ EM_JS(int, truckgame_play_stopped, (), {
     return Module.isPlayStopped && Module.isPlayStopped() ? 1 : 0;
 });
 
+// The local date and time as the browser has them: year, month, day, hour, minute, second,
+// millisecond and the minutes the local time is ahead of UTC.
+EM_JS(void, truckgame_local_time, (int* out), {
+    var d = new Date();
+    var v = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds(),
+             d.getMilliseconds(), -d.getTimezoneOffset()];
+    for (var i = 0; i < v.length; ++i) HEAP32[(out >> 2) + i] = v[i];
+});
+
+// A store page in a new tab. Browsers let a page open one only soon after a tap or a click,
+// which the game's frame that handles it is; a blocked one is named in a notice instead.
+EM_JS(void, truckgame_open_address, (const char* address), {
+    var a = UTF8ToString(address);
+    var w = window.open(a, "_blank");
+    if (w) {
+        try { w.opener = null; } catch (e) {}
+    } else if (Module.showPageNotice) {
+        Module.showPageNotice("The browser did not open " + a);
+    }
+});
+
+// A short notice over the page that goes by itself.
+EM_JS(void, truckgame_page_notice, (const char* text), {
+    if (Module.showPageNotice) Module.showPageNotice(UTF8ToString(text));
+});
+
 EM_JS(void, truckgame_listen_page_hide, (), {
     window.addEventListener("pagehide", function() { Module._truckgame_page_hidden(); });
 });
@@ -49,9 +76,37 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kEntryScene = "giris";
+
 bool isSceneFile(const std::string& scene) {
     return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
 }
+
+// The browser's clock, read each time it is asked.
+class BrowserClock : public host::Clock {
+public:
+    host::DateTime localNow() const override {
+        int v[8] = {};
+        truckgame_local_time(v);
+        host::DateTime t;
+        t.year = v[0], t.month = v[1], t.day = v[2], t.hour = v[3], t.minute = v[4], t.second = v[5];
+        t.millisecond = v[6];
+        return t;
+    }
+    int utcOffsetMinutes() const override {
+        int v[8] = {};
+        truckgame_local_time(v);
+        return v[7];
+    }
+};
+
+class BrowserLauncher : public host::Launcher {
+public:
+    bool open(const std::string& address) override {
+        truckgame_open_address(address.c_str());
+        return true;
+    }
+};
 
 class WebGame {
 public:
@@ -81,14 +136,28 @@ public:
         text_ = std::make_unique<WebTextEntry>(*engine_->ui);
         text_->setCssScale(cssScale_);
         input_->setTextEntry(text_.get());
+        engine_->services.setClock(clock_);
+        engine_->services.application.setLauncher(&launcher_);
+        // A page cannot close its own tab.
+        engine_->services.application.setCanQuit(false);
         const std::string& scene = options_.scene;
-        const bool ok =
+        std::string notice = options_.notice;
+        bool ok =
             isSceneFile(scene) ? engine_->scenes->loadSceneFile(scene) : engine_->scenes->loadScene(scene);
+        if (!ok && scene != kEntryScene) {
+            // An address naming a scene that is not there opens the game anyway.
+            const auto& errors = engine_->scenes->lastErrors();
+            for (const auto& line : errors) host::log("the scene \"" + scene + "\" does not load: " + line);
+            notice = sceneNotice(options_.asked.empty() ? scene : options_.asked,
+                                 errors.empty() ? "it does not load" : errors.front());
+            ok = engine_->scenes->loadScene(kEntryScene);
+        }
         if (!ok) {
-            error = "the scene \"" + scene + "\" does not load";
+            error = std::string("the scene \"") + kEntryScene + "\" does not load";
             for (const auto& line : engine_->scenes->lastErrors()) error += "\n" + line;
             return false;
         }
+        if (!notice.empty()) truckgame_page_notice(notice.c_str());
         std::string why;
         if (!audio_.open(*engine_, why)) host::log("no sound: " + why);
         // No ad network in the browser build: the local service fills loads itself and shows the
@@ -221,6 +290,8 @@ private:
 
     std::unique_ptr<host::Engine> engine_;
     WebOptions options_;
+    BrowserClock clock_;
+    BrowserLauncher launcher_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WebInput> input_;
@@ -259,6 +330,21 @@ std::string jsonText(const std::string& s) {
 }
 
 }  // namespace
+
+std::string shortened(const std::string& text, std::size_t most) {
+    std::string out;
+    for (unsigned char c : text) out += c < 0x20 || c == 0x7f ? ' ' : static_cast<char>(c);
+    if (out.size() <= most) return out;
+    std::size_t cut = most;
+    // Never in the middle of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    return out.substr(0, cut) + "\u2026";
+}
+
+std::string sceneNotice(const std::string& scene, const std::string& problem) {
+    return "The scene \"" + shortened(scene, kNoticeNameLength) + "\" could not be opened (" +
+           shortened(problem, kNoticeProblemLength) + "); here is the entry menu.";
+}
 
 float webFrameTime(double measuredSeconds) {
     if (!(measuredSeconds > 0)) return 0;
@@ -331,6 +417,17 @@ EMSCRIPTEN_KEEPALIVE const char* truckgame_field(const char* path) {
     answer = "{\"found\":true,\"text\":" + platform::jsonText(f->text()) +
              ",\"caret\":" + std::to_string(f->caret()) +
              ",\"focused\":" + (f->isFocused() ? "true" : "false") + "}";
+    return answer.c_str();
+}
+
+// A label of the UI: {"found":true,"text":..}.
+EMSCRIPTEN_KEEPALIVE const char* truckgame_label(const char* path) {
+    static std::string answer;
+    answer = "{\"found\":false}";
+    if (!platform::theGame || !path) return answer.c_str();
+    host::Object* o = platform::theGame->engine().world.find(path);
+    const host::Label* l = o ? o->get<host::Label>() : nullptr;
+    if (l) answer = "{\"found\":true,\"text\":" + platform::jsonText(l->text) + "}";
     return answer.c_str();
 }
 

@@ -5,6 +5,7 @@
 // While the player cannot play (the page hidden, or the page's Module.isPlayStopped() saying
 // so: the turn-your-phone hint) the frame loop stops the game: no time passes for it, its
 // sound is suspended, and it goes on from where it stopped.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,23 @@ struct WebOptions {
     std::string canvas = "#canvas";
     std::string scene;       // a list name, or a .json file in the data folder
     std::string fontFolder;  // where the .ttf files were unpacked
+    std::string asked;       // the scene as the page's address names it ("" for `scene`)
+    std::string notice;      // told on the page once the game shows (an address refused)
 };
 
+// A notice names a scene and its problem in a line a phone's screen holds.
+inline constexpr std::size_t kNoticeNameLength = 40;
+inline constexpr std::size_t kNoticeProblemLength = 90;
+// The text with control characters as spaces, cut to at most `most` bytes (on a UTF-8
+// character's boundary) and marked "…" where it was cut.
+std::string shortened(const std::string& text, std::size_t most);
+// "The scene "NAME" could not be opened (PROBLEM); here is the entry menu.", each shortened.
+std::string sceneNotice(const std::string& scene, const std::string& problem);
+
 // Starts the game on `engine` and hands the page's frames to it; returns at once (the
-// browser calls the frames). False, with the reason, when there is no WebGL2 or the scene
-// does not load.
+// browser calls the frames). A scene that does not load opens the entry menu with a notice
+// naming it and its problem. False, with the reason, when there is no WebGL2 or the entry
+// menu does not load either.
 bool startInBrowser(std::unique_ptr<host::Engine> engine, const WebOptions& options, std::string& error);
 
 }  // namespace platform

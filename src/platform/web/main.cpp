@@ -35,10 +35,13 @@ bool safeScenePath(const std::string& s) {
 int main() {
     char* asked = truckgame_scene_parameter();
     std::string scene = asked ? asked : "";
+    const std::string addressed = scene;
     std::free(asked);
     const bool isFile = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+    std::string notice;
     if (isFile && !safeScenePath(scene)) {
         host::log("the scene \"" + scene + "\" is not a file of the game; opening the entry menu");
+        notice = platform::sceneNotice(scene, "not a file of the game");
         scene.clear();
     }
     // As on the desktop, the game opens on the entry menu.
@@ -50,6 +53,8 @@ int main() {
     platform::WebOptions options;
     options.scene = scene;
     options.fontFolder = kFontFolder;
+    options.asked = addressed;
+    options.notice = notice;
     std::string error;
     if (!platform::startInBrowser(std::move(engine), options, error)) {
         host::log("truckgame: " + error);

@@ -47,7 +47,14 @@ target_link_options(truckgame PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   ${WEB_PACKED})
 
-# Our own page and its script beside the game.
-foreach(page index.html shell.js)
-  configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/shell/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
-endforeach()
+# Our own page, its script and the service worker beside the game, every served file under a
+# name hashed from its content and with a gzip and a brotli copy (pack.js).
+find_program(TRUCKGAME_NODE NAMES node nodejs REQUIRED)
+set(WEB_SHELL ${CMAKE_SOURCE_DIR}/src/platform/web/shell)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${TRUCKGAME_NODE} ${CMAKE_SOURCE_DIR}/src/platform/web/pack.js ${CMAKE_BINARY_DIR} ${WEB_SHELL}
+  DEPENDS truckgame ${WEB_SHELL}/index.html ${WEB_SHELL}/shell.js ${WEB_SHELL}/sw.js
+          ${CMAKE_SOURCE_DIR}/src/platform/web/pack.js
+  COMMENT "Hashing and compressing the browser build's files"
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js)

@@ -1,7 +1,8 @@
 // The page around the game: the loading bar while the data downloads, the message where the
 // browser cannot run it, full screen and the landscape lock on the first tap, the hint to turn
 // the phone sideways (the game stands still while it shows), and the notice the game raises
-// (such as progress that could not be saved).
+// (such as progress that could not be saved), and the service worker that keeps the game's
+// files for playing offline.
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
@@ -63,6 +64,12 @@
     // The game stands still while the page asks for the phone to be turned sideways.
     isPlayStopped: function () { return getComputedStyle(turn).display !== "none"; },
     canvas: canvas,
+    // The build names its files by their content (index.html lists them); run from a plain
+    // build folder the names are the game's own.
+    locateFile: function (name, prefix) {
+      var files = window.truckgameFiles || {};
+      return (prefix || "") + (files[name] || name);
+    },
     print: function (text) { console.log(text); },
     // The game's log lines: worth reading, not errors of the page.
     printErr: function (text) { console.warn(text); },
@@ -82,6 +89,7 @@
       loading.style.display = "none";
       document.body.classList.add("playing");
       canvas.focus();
+      keepForOffline();
     },
     onGameError: function (text) {
       console.error("truckgame: " + text);
@@ -92,6 +100,16 @@
       notice.textContent = text;
       notice.style.display = text ? "block" : "none";
     },
+    // The page's own notices (a scene in the address that could not be opened) go by themselves.
+    showPageNotice: function (text) {
+      if (noticeTimer) clearTimeout(noticeTimer);
+      notice.textContent = text;
+      notice.style.display = "block";
+      noticeTimer = setTimeout(function () {
+        noticeTimer = null;
+        notice.style.display = "none";
+      }, 10000);
+    },
     onAbort: function (what) {
       showProblem("The game stopped", String(what));
     },
@@ -100,8 +118,21 @@
     if (loading.style.display !== "none") showProblem("The game could not start", e.message || "a script failed to load");
   });
 
+  // After the first frame, so keeping the files never slows the first visit (they come from the
+  // browser's cache then). Browsers offer service workers only over https and on localhost.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext || !window.truckgameFiles) return;
+    navigator.serviceWorker.register("sw.js").then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      window.truckgameTimes.offlineReady = performance.now();
+    }).catch(function (e) {
+      console.warn("truckgame: the game's files are not kept for offline play: " + e.message);
+    });
+  }
+
   var script = document.createElement("script");
-  script.src = "truckgame.js";
+  script.src = (window.truckgameFiles && window.truckgameFiles["truckgame.js"]) || "truckgame.js";
   script.async = true;
   script.onerror = function () { showProblem("The game could not load", "truckgame.js did not download."); };
   document.body.appendChild(script);
