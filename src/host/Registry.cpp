@@ -32,7 +32,9 @@ int intArgument(const Value& v) {
 
 float floatArgument(const Value& v) {
     const double n = v.number();
-    if (std::isnan(n)) return 0;
+    // Not a number and the infinities are floats too; only a finite number past the range
+    // would convert with undefined result.
+    if (!std::isfinite(n)) return static_cast<float>(n);
     const double most = static_cast<double>(std::numeric_limits<float>::max());
     return static_cast<float>(std::clamp(n, -most, most));
 }

@@ -25,7 +25,8 @@ const char* argKindName(ArgKind kind);
 
 // A value as the argument of an int or float operation. The callers check what they are
 // given; an event's own value (a slider's, an input's) may still be anything, so what lies
-// beyond the type stops at its end (NaN is 0) instead of converting with undefined result.
+// beyond the type stops at its end instead of converting with undefined result (for an int,
+// NaN is 0; a float keeps NaN and the infinities).
 int intArgument(const Value& v);
 float floatArgument(const Value& v);
 // Whether `v` is what an operation taking `kind` accepts from a scene or a script: a whole

@@ -154,7 +154,7 @@ TEST_F(LoaderTest, EventValuesBeyondAnOperationsTypeStopAtItsEnd) {
         host::invokeAll(probe->onChange, &v);
     EXPECT_EQ(helper->heard, (std::vector<std::string>{"Add 2147483647", "Scale 3.4028235e+38",
                                                        "Add -2147483648", "Scale -3.4028235e+38", "Add 0",
-                                                       "Scale 0", "Add 2147483647", "Scale 5000000000"}));
+                                                       "Scale NaN", "Add 2147483647", "Scale 5000000000"}));
 }
 
 TEST_F(LoaderTest, TemplateCopiesPointInsideThemselvesAndTakeOverrides) {
