@@ -1,6 +1,7 @@
-// Loading and unloading big scenes: bodies with colliders, static colliders, and a scene file
-// with an object of many keys that is rejected. Each case runs at 10,000 and 100,000, so the
-// growth between the two sizes shows whether the work is linear (about 10x) or worse.
+// Loading and unloading big scenes: bodies with colliders, static colliders, many bodies or
+// colliders on one object or at one spot, and a scene file with an object of many keys that is
+// rejected. Each case runs at 10,000 and 100,000, so the growth between the two sizes shows
+// whether the work is linear (about 10x) or worse.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -59,6 +60,23 @@ std::string gridScene(int count, bool bodies, bool zones = false) {
     return text + "\n]}\n";
 }
 
+// One object carrying `count` components of `type` (after a body, when `body`).
+std::string oneObjectScene(int count, const std::string& type, bool body) {
+    std::string text = "{\"objects\": [{\"name\": \"Crowd\", \"components\": [";
+    if (body) text += "{\"type\": \"Rigidbody\"}, ";
+    for (int i = 0; i < count; ++i) text += std::string(i ? ", " : "") + "{\"type\": \"" + type + "\"}";
+    return text + "]}]}\n";
+}
+
+// `count` objects at the origin, each with a box collider.
+std::string oneSpotScene(int count) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i ? ",\n" : "") + "{\"name\": \"C" + std::to_string(i) +
+                "\", \"components\": [{\"type\": \"Collider\"}]}";
+    return text + "\n]}\n";
+}
+
 std::unique_ptr<host::Engine> makeEngine(const Folder& folder) {
     host::Log::instance().setEcho(false);
     return std::make_unique<host::Engine>(std::make_unique<host::MemoryStoreBackend>(), folder.path());
@@ -73,9 +91,9 @@ void switchTo(host::Engine& engine, const std::string& file) {
 
 // Time of loading the big scene (read, attach, first physics step) or of unloading it (the
 // switch to an empty scene), measured by hand around just that part.
-void loadOrUnload(benchmark::State& state, bool bodies, bool unload, bool zones = false) {
+void loadOrUnloadText(benchmark::State& state, const std::string& text, bool unload) {
     Folder folder;
-    const std::string big = folder.write("big.json", gridScene(static_cast<int>(state.range(0)), bodies, zones));
+    const std::string big = folder.write("big.json", text);
     const std::string empty = folder.write("empty.json", "{\"objects\": []}\n");
     auto engine = makeEngine(folder);
     for (auto _ : state) {
@@ -87,11 +105,30 @@ void loadOrUnload(benchmark::State& state, bool bodies, bool unload, bool zones 
     }
 }
 
+void loadOrUnload(benchmark::State& state, bool bodies, bool unload, bool zones = false) {
+    loadOrUnloadText(state, gridScene(static_cast<int>(state.range(0)), bodies, zones), unload);
+}
+
 void BM_LoadBodies(benchmark::State& state) { loadOrUnload(state, true, false); }
 void BM_UnloadBodies(benchmark::State& state) { loadOrUnload(state, true, true); }
 void BM_LoadStaticColliders(benchmark::State& state) { loadOrUnload(state, false, false); }
 void BM_UnloadStaticColliders(benchmark::State& state) { loadOrUnload(state, false, true); }
 void BM_UnloadBodiesInsideZones(benchmark::State& state) { loadOrUnload(state, true, true, true); }
+// Every body used to read every component of its object, and every collider to look for its
+// body among them: each of these was quadratic.
+void BM_LoadBodiesOnOneObject(benchmark::State& state) {
+    loadOrUnloadText(state, oneObjectScene(static_cast<int>(state.range(0)), "Rigidbody", false), false);
+}
+void BM_LoadCollidersOnOneObject(benchmark::State& state) {
+    loadOrUnloadText(state, oneObjectScene(static_cast<int>(state.range(0)), "Collider", false), false);
+}
+void BM_LoadCollidersOnOneBody(benchmark::State& state) {
+    loadOrUnloadText(state, oneObjectScene(static_cast<int>(state.range(0)), "Collider", true), false);
+}
+// All in one cell of the broadphase: the pairs of its colliders were all made and refused.
+void BM_LoadCollidersAtOneSpot(benchmark::State& state) {
+    loadOrUnloadText(state, oneSpotScene(static_cast<int>(state.range(0))), false);
+}
 
 // A scene object with N keys, all unknown: the file is read and rejected with N errors.
 void BM_RejectObjectWithManyKeys(benchmark::State& state) {
@@ -112,6 +149,10 @@ BENCHMARK(BM_UnloadBodies) SIZES->UseManualTime();
 BENCHMARK(BM_LoadStaticColliders) SIZES->UseManualTime();
 BENCHMARK(BM_UnloadStaticColliders) SIZES->UseManualTime();
 BENCHMARK(BM_UnloadBodiesInsideZones) SIZES->UseManualTime();
+BENCHMARK(BM_LoadBodiesOnOneObject) SIZES->UseManualTime();
+BENCHMARK(BM_LoadCollidersOnOneObject) SIZES->UseManualTime();
+BENCHMARK(BM_LoadCollidersOnOneBody) SIZES->UseManualTime();
+BENCHMARK(BM_LoadCollidersAtOneSpot) SIZES->UseManualTime();
 BENCHMARK(BM_RejectObjectWithManyKeys) SIZES;
 
 }  // namespace

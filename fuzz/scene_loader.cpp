@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     host::SceneLoader loader(engine->world, engine->registry, engine->assets,
                              std::string(TRUCKGAME_SOURCE_DIR) + "/scenes");
-    // A budget a fuzz run can afford: the game's million objects would take more memory than
-    // the fuzzer allows one input, and the limit's own check is the same at any size.
+    // Budgets a fuzz run can afford: the game's million objects and half a gigabyte would take
+    // more memory than the fuzzer allows one input, and the limits' checks are the same at any size.
     loader.setObjectLimit(20000);
+    loader.setByteLimit(64u * 1024 * 1024);
     host::LoadedScene scene;
     std::vector<std::string> errors;
     if (!loader.loadFile(path, scene, errors) && errors.empty()) __builtin_trap();  // refused without a word

@@ -1,40 +1,64 @@
 #include "host/GameConfig.h"
 
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "host/FileRead.h"
+#include "host/scene/JsonPositions.h"
+#include "host/ui/Utf8.h"
 
 namespace host {
 
 namespace {
 
-using nlohmann::json;
+// Where a value of the settings file is, for errors: "FILE:LINE:COLUMN".
+std::string placeOf(const JsonDocument& doc, const std::string& source, std::size_t offset) {
+    int line = 0, column = 0;
+    doc.lineColumn(offset, line, column);
+    return source + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
 
-// Every leaf of the document under its dotted name; numbers and booleans keep their JSON text.
-bool flatten(const json& node, const std::string& name, std::map<std::string, std::string>& out,
-             std::string& error) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            if (it.key().empty() || it.key().find('.') != std::string::npos) {
-                error = "the name \"" + it.key() + "\" under \"" + name + "\" is empty or holds a \".\"";
+// Every leaf of the document under its dotted name; numbers and booleans keep their JSON
+// text. The parse bounds the nesting, so the walk recurses at most that deep.
+bool flatten(const JsonDocument& doc, const JsonNode& node, const std::string& name,
+             const std::string& source, std::map<std::string, std::string>& out, std::string& error) {
+    switch (node.type) {
+        case JsonNode::Type::Object:
+            for (const JsonNode& m : node.items()) {
+                const std::string key(m.key());
+                if (key.empty() || key.find('.') != std::string::npos) {
+                    error = placeOf(doc, source, m.keyOffset) + ": the name " + quotedJsonText(key, 100) +
+                            " under \"" + name + "\" is empty or holds a \".\"";
+                    return false;
+                }
+                if (!flatten(doc, m, name.empty() ? key : name + "." + key, source, out, error)) return false;
+            }
+            return true;
+        case JsonNode::Type::String:
+            out[name] = std::string(node.str());
+            return true;
+        case JsonNode::Type::Bool:
+            out[name] = node.b ? "true" : "false";
+            return true;
+        case JsonNode::Type::Int:
+            out[name] = std::to_string(node.i);
+            return true;
+        case JsonNode::Type::Float:
+            // Settings are read as game numbers; one past the float range would turn infinite
+            // (and its conversion is undefined).
+            if (std::fabs(node.f) > static_cast<double>(std::numeric_limits<float>::max())) {
+                error = placeOf(doc, source, node.offset) + ": " + name + ": number out of the float range";
                 return false;
             }
-            if (!flatten(it.value(), name.empty() ? it.key() : name + "." + it.key(), out, error))
-                return false;
-        }
-        return true;
+            out[name] = node.shortText();
+            return true;
+        default:
+            error = placeOf(doc, source, node.offset) + ": \"" + name +
+                    "\" must be a text, a number, a boolean or an object";
+            return false;
     }
-    if (node.is_string()) {
-        out[name] = node.get<std::string>();
-        return true;
-    }
-    if (node.is_number() || node.is_boolean()) {
-        out[name] = node.dump();
-        return true;
-    }
-    error = "\"" + name + "\" must be a text, a number, a boolean or an object";
-    return false;
 }
 
 }  // namespace
@@ -49,14 +73,22 @@ bool GameConfig::loadFile(const std::string& path, std::string& error) {
 }
 
 bool GameConfig::loadText(const std::string& text, const std::string& source, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    JsonDocument doc;
+    std::vector<JsonError> errors;
+    if (!doc.parse(text, errors)) {
+        const JsonError& first = errors.front();
+        error = source + ":" + std::to_string(first.line) + ":" + std::to_string(first.column) + ": " +
+                first.message;
+        return false;
+    }
+    if (doc.root().type != JsonNode::Type::Object) {
         error = source + ": not a JSON object";
         return false;
     }
     std::map<std::string, std::string> values;
-    if (!flatten(doc, "", values, error)) {
-        error = source + ": " + error;
+    if (!flatten(doc, doc.root(), "", source, values, error)) {
+        // Names come from the file: shown with control characters escaped.
+        error = utf8::printable(error, 1000);
         return false;
     }
     values_ = std::move(values);

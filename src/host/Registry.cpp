@@ -1,5 +1,6 @@
 #include "host/Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,50 @@ bool floatOf(const Value& v, float& out, std::string& err) {
     return true;
 }
 }  // namespace
+
+int intArgument(const Value& v) {
+    if (v.kind == Value::Kind::Int)
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v.i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const double n = v.number();
+    if (std::isnan(n)) return 0;
+    return static_cast<int>(std::clamp(n, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+float floatArgument(const Value& v) {
+    const double n = v.number();
+    // Not a number and the infinities are floats too; only a finite number past the range
+    // would convert with undefined result.
+    if (!std::isfinite(n)) return static_cast<float>(n);
+    const double most = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(n, -most, most));
+}
+
+bool argumentFits(ArgKind kind, const Value& v) {
+    switch (kind) {
+        case ArgKind::Int:
+            if (v.kind == Value::Kind::Int)
+                return v.i >= std::numeric_limits<int>::min() && v.i <= std::numeric_limits<int>::max();
+            return v.kind == Value::Kind::Float && std::floor(v.f) == v.f &&
+                   v.f >= static_cast<double>(std::numeric_limits<int>::min()) &&
+                   v.f <= static_cast<double>(std::numeric_limits<int>::max());
+        case ArgKind::Float:
+            return (v.kind == Value::Kind::Int || v.kind == Value::Kind::Float) &&
+                   std::isfinite(v.number()) &&
+                   std::fabs(v.number()) <= static_cast<double>(std::numeric_limits<float>::max());
+        case ArgKind::Bool:
+            return v.kind == Value::Kind::Bool;
+        case ArgKind::String:
+            return v.kind == Value::Kind::String;
+        case ArgKind::Object:
+            return v.kind == Value::Kind::Object || v.kind == Value::Kind::Component ||
+                   v.kind == Value::Kind::None;
+        case ArgKind::None:
+            return v.kind == Value::Kind::None;
+    }
+    return false;
+}
 
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
@@ -81,8 +126,16 @@ bool enumValueFrom(const EnumInfo& names, const Value& v, int& out, std::string&
         return false;
     }
     if (v.kind == Value::Kind::Int || (v.kind == Value::Kind::Float && std::floor(v.f) == v.f)) {
-        out = static_cast<int>(v.number());
-        return true;
+        // Only the numbers of the enumeration's values: any other (or one beyond 32 bits) is
+        // no value of it, and would reach code that only knows those.
+        const double n = v.number();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() &&
+            names.nameOf(static_cast<int>(n))) {
+            out = static_cast<int>(n);
+            return true;
+        }
+        err = "unknown " + names.name + " number " + v.toString();
+        return false;
     }
     err = "expected a " + names.name + " name or number";
     return false;

@@ -23,6 +23,16 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 const char* fieldKindName(FieldKind kind);
 const char* argKindName(ArgKind kind);
 
+// A value as the argument of an int or float operation. The callers check what they are
+// given; an event's own value (a slider's, an input's) may still be anything, so what lies
+// beyond the type stops at its end instead of converting with undefined result (for an int,
+// NaN is 0; a float keeps NaN and the infinities).
+int intArgument(const Value& v);
+float floatArgument(const Value& v);
+// Whether `v` is what an operation taking `kind` accepts from a scene or a script: a whole
+// number within 32 bits for int, a number within the float range for float.
+bool argumentFits(ArgKind kind, const Value& v);
+
 // Names of an enumeration's values, for fields given by name or number.
 struct EnumInfo {
     std::string name;
@@ -198,6 +208,7 @@ struct ClassInfo {
     std::string
         sourceFile;  // the header it lives in, from the source folder: "src/missions/ParkingManager.h"
     std::function<std::unique_ptr<Component>()> create;
+    std::size_t instanceBytes = 0;  // the size of one component of the class
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     const FieldInfo* field(const std::string& name) const;
@@ -298,12 +309,12 @@ public:
     template <class C>
     ClassBuilder& op(const std::string& name, void (C::*fn)(int)) {
         return addOp(name, ArgKind::Int,
-                     [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<int>(v.number())); });
+                     [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(intArgument(v)); });
     }
     template <class C>
     ClassBuilder& op(const std::string& name, void (C::*fn)(float)) {
         return addOp(name, ArgKind::Float,
-                     [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<float>(v.number())); });
+                     [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(floatArgument(v)); });
     }
     template <class C>
     ClassBuilder& op(const std::string& name, void (C::*fn)(const std::string&)) {
@@ -360,6 +371,7 @@ public:
         info.name = T::kTypeName;
         if constexpr (requires { T::kSourceFile; }) info.sourceFile = sourceFileName(T::kSourceFile);
         info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.instanceBytes = sizeof(T);
         ClassBuilder<T> b(info);
         b.template property<bool>(
             "enabled", [](const T& c) { return c.enabled(); }, [](T& c, const bool& on) { c.setEnabled(on); });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "host/Component.h"
 #include "host/Object.h"
@@ -35,7 +36,15 @@ std::string Value::toString() const {
         case Kind::None: return "null";
         case Kind::Bool: return b ? "true" : "false";
         case Kind::Int: return std::to_string(i);
-        case Kind::Float: return floatText(static_cast<float>(f));
+        case Kind::Float: {
+            // Beyond the float range a float conversion is undefined: shown as the double it is.
+            if (std::isfinite(f) && std::fabs(f) > static_cast<double>(std::numeric_limits<float>::max())) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.17g", f);
+                return buf;
+            }
+            return floatText(static_cast<float>(f));
+        }
         case Kind::String: return s;
         case Kind::Vec3: return "(" + floatText(v.x) + ", " + floatText(v.y) + ", " + floatText(v.z) + ")";
         case Kind::Color:

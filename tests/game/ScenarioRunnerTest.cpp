@@ -90,6 +90,31 @@ TEST(ScenarioRunner, UnknownCommandsAndAddressesAreErrorsNamingFileAndLine) {
     }
 }
 
+TEST(ScenarioRunner, ControlCharactersFromTheScriptOrTheGameAreShownEscaped) {
+    struct Case {
+        const char* script;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"frob\x1b]0;owned\x07\n", ":1: error: unknown command \"frob\\x1B]0;owned\\x07\""},
+        {"expect text \"A\x1b[2J\" == x\n", ":1: error: unknown address \"A\\x1B[2J\""},
+        {"store set K string \"\x1b[2J\"\nexpect store K == \"x\x9b\"\n",
+         ":2: failed: expect store K == \"x\\x9B\" (actual: \"\\x1B[2J\")"},
+        {"store set K string \"\xc2\x9b"
+         "2J\"\nexpect store K == x\n",
+         ":2: failed: expect store K == x (actual: \"\\xC2\\x9B2J\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string path = writeScript("controls.txt", c.script);
+        Outcome r = runScripts({path});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.output.find(path + c.shown), std::string::npos) << r.output;
+        for (unsigned char ch : r.output) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << r.output;
+        EXPECT_EQ(r.output.find("\xc2\x9b"), std::string::npos) << r.output;
+    }
+}
+
 TEST(ScenarioRunner, EveryCommandTakesExactlyItsWords) {
     const char* const lines[] = {
         "expect shown Canvas this is ignored",
@@ -125,6 +150,7 @@ TEST(ScenarioRunner, NumbersOutsideWhatTheEngineCanHoldAreErrors) {
         const char* message;
     };
     const std::string scene = "scene " + std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/parking.json\n";
+    const std::string menu = "scene " + std::string(TRUCKGAME_SOURCE_DIR) + "/scenes/test/menu.json\n";
     const Case cases[] = {
         {"frame 1e-300\n", "frame time must be a number from 0.0001 to 10 seconds"},
         {"frame 0.0001\nrun 36000\n", "run: that is more than 10000000 frames"},
@@ -137,6 +163,15 @@ TEST(ScenarioRunner, NumbersOutsideWhatTheEngineCanHoldAreErrors) {
         {"store set F float 1e39\n", "store set: \"1e39\" is not a float"},
         {scene + "move @Player 1e300 0 0\n", "move: X, Y, Z and YAW must be numbers within the float range"},
         {scene + "set Manager#ParkingManager.minutes 1e300\n", "out of the float range"},
+        {menu + "call Menu#T_Money.ChangeMoney 3000000000\n",
+         ":2: error: operation ChangeMoney takes an int argument (a whole number from -2147483648 to "
+         "2147483647)"},
+        {menu + "call Menu#T_Money.SetMoney -2147483649\n",
+         ":2: error: operation SetMoney takes an int argument"},
+        {menu + "call Menu#T_Money.ChangeMoney 1.5\n",
+         ":2: error: operation ChangeMoney takes an int argument"},
+        {scene + "set Station#Collider.shape 5000000000\n", "unknown collider shape number 5000000000"},
+        {scene + "set Station#Collider.shape 7\n", "unknown collider shape number 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

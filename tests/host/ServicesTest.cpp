@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GameConfig.h"
 #include "host/Log.h"
 #include "host/Services.h"
 
@@ -267,6 +268,60 @@ TEST(ApplicationTest, RefusesEverythingElseWithALogLine) {
     }
     EXPECT_TRUE(launcher.opened.empty());
     EXPECT_TRUE(app.openedUrls().empty());
+}
+
+// --- the settings file ---
+
+TEST(GameConfigTest, ReadsEveryLeafUnderItsDottedName) {
+    host::GameConfig config;
+    std::string error;
+    ASSERT_TRUE(config.loadText(R"({"ads": {"units": {"banner": "house/banner"},
+      "local": {"fillRate": 1.0, "showSeconds": 5, "on": true}}})",
+                                "game.json", error))
+        << error;
+    EXPECT_EQ(config.text("ads.units.banner"), "house/banner");
+    EXPECT_EQ(config.text("ads.local.fillRate"), "1.0");
+    EXPECT_EQ(config.number("ads.local.showSeconds", 0), 5);
+    EXPECT_EQ(config.text("ads.local.on"), "true");
+    EXPECT_FALSE(config.has("ads.local"));
+}
+
+TEST(GameConfigTest, BadFilesNameTheLineAndTheSettingAndKeepWhatWasHeld) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        // Twenty thousand levels: refused by the parse, never walked.
+        {std::string(20000, '[') + std::string(20000, ']'),
+         "game.json:1:201: lists and objects nested too deeply"},
+        {"{\"a\": " +
+             [] {
+                 std::string deep;
+                 for (int k = 0; k < 20000; ++k) deep += "{\"a\": ";
+                 return deep + "1" + std::string(20000, '}');
+             }() +
+             "}",
+         "game.json:1:1201: lists and objects nested too deeply"},
+        {"{\"ads\": {\"local\":\n  {\"showSeconds\": 1e39}}}",
+         "game.json:2:19: ads.local.showSeconds: number out of the float range"},
+        {"{\"ads\": {\"local\": {\"fillRate\": -4e38}}}",
+         "game.json:1:32: ads.local.fillRate: number out of the float range"},
+        {"{\"a\": 1, \"a\": 2}", "game.json:1:10: duplicate key \"a\""},
+        {"{\"a\": [1]}", "game.json:1:7: \"a\" must be a text, a number, a boolean or an object"},
+        {"{\"a\": {\"b.c\": 1}}", "game.json:1:8: the name \"b.c\" under \"a\" is empty or holds a \".\""},
+        {"{\"a\\u001b[2J\": [1]}",
+         "game.json:1:16: \"a\\x1B[2J\" must be a text, a number, a boolean or an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        host::GameConfig config;
+        config.set("kept", "yes");
+        std::string error;
+        EXPECT_FALSE(config.loadText(c.text, "game.json", error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(config.text("kept"), "yes");
+    }
 }
 
 // --- graphics settings ---

@@ -20,15 +20,17 @@ constexpr int kVersion = 1;
 
 // A number of the document held to the int range, so a reminder written by hand or by another
 // build keeps loading instead of wrapping round (or worse, for a float).
-int intHeld(const json& v) {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    constexpr int kMin = std::numeric_limits<int>::min();
-    if (v.is_number_unsigned())
-        return v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax) ? kMax : v.get<int>();
-    if (v.is_number_integer())
-        return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), kMin, kMax));
-    if (v.is_number_float()) return saturatedInt(v.get<double>());
-    throw std::runtime_error("not a number: " + v.dump());
+int intHeld(const JsonNode& v) {
+    if (v.type == JsonNode::Type::Int)
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v.i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return saturatedInt(v.f);
+}
+
+// A colour channel held to the float range, for the same reason.
+float floatHeld(const JsonNode& v) {
+    const double most = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(v.number(), -most, most));
 }
 
 }  // namespace
@@ -154,51 +156,96 @@ bool LocalNotifications::fromDocument(const std::string& doc, std::vector<Schedu
         error = "larger than " + byteSizeText(kMaxDocumentBytes);
         return false;
     }
-    json j = json::parse(doc, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    // The reader of the scene files: nesting is bounded before any tree, and what is wrong
+    // is told with its line and column.
+    JsonDocument parsed;
+    std::vector<JsonError> errors;
+    if (!parsed.parse(doc, errors)) {
+        const JsonError& first = errors.front();
+        error = "line " + std::to_string(first.line) + ", column " + std::to_string(first.column) + ": " +
+                first.message;
+        return false;
+    }
+    const JsonNode& root = parsed.root();
+    if (root.type != JsonNode::Type::Object) {
         error = "not a JSON object";
         return false;
     }
-    if (!j.contains("version") || j["version"] != kVersion) {
+    const JsonNode* version = root.member("version");
+    if (!version || version->type != JsonNode::Type::Int || version->i != kVersion) {
         error = "not version " + std::to_string(kVersion);
         return false;
     }
-    if (!j.contains("scheduled") || !j["scheduled"].is_array()) {
+    const JsonNode* scheduled = root.member("scheduled");
+    if (!scheduled || scheduled->type != JsonNode::Type::Array) {
         error = "no \"scheduled\" list";
         return false;
     }
     std::vector<ScheduledNotification> list;
-    std::size_t index = 0;
-    for (const json& item : j["scheduled"]) {
-        const std::string where = "scheduled[" + std::to_string(index++) + "]";
-        try {
-            ScheduledNotification n;
-            NotificationRequest& r = n.request;
-            r.Id = intHeld(item.at("id"));
-            r.Delay = intHeld(item.at("delay"));
-            r.Title = item.at("title").get<std::string>();
-            r.Message = item.at("message").get<std::string>();
-            r.Ticker = item.value("ticker", std::string());
-            r.Sound = item.value("sound", true);
-            r.Vibrate = item.value("vibrate", true);
-            r.Light = item.value("light", true);
-            r.SmallIcon = item.value("smallIcon", std::string());
-            r.LargeIcon = item.value("largeIcon", std::string());
-            if (item.contains("smallIconColor")) {
-                const auto c = item.at("smallIconColor").get<std::vector<float>>();
-                if (c.size() != 4) throw std::runtime_error("smallIconColor needs four channels");
-                r.SmallIconColor = {c[0], c[1], c[2], c[3]};
-            }
-            std::string due = item.at("due").get<std::string>();
-            DateTime t;
-            if (due.size() != 20 || due.back() != 'Z' || !DateTime::parse(due.substr(0, 19), t))
-                throw std::runtime_error("due must read YYYY-MM-DDTHH:MM:SSZ, not \"" + due + "\"");
-            n.dueUtc = t.toSeconds();
-            list.push_back(std::move(n));
-        } catch (const std::exception& ex) {
-            error = where + ": " + ex.what();
+    for (std::size_t index = 0; index < scheduled->count; ++index) {
+        const JsonNode& item = scheduled->items()[index];
+        const std::string where = "scheduled[" + std::to_string(index) + "]";
+        // "line 3, column 9: scheduled[0].title: ..."
+        auto fail = [&](const JsonNode& at, const std::string& field, const std::string& why) {
+            int line = 0, column = 0;
+            parsed.lineColumn(at.offset, line, column);
+            error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + where +
+                    (field.empty() ? "" : "." + field) + ": " + why;
             return false;
+        };
+        if (item.type != JsonNode::Type::Object) return fail(item, "", "expected an object");
+        auto number = [&](const char* field, const JsonNode*& found) {
+            found = item.member(field);
+            if (!found) return fail(item, field, "missing");
+            if (!found->isNumber()) return fail(*found, field, "expected a number");
+            return true;
+        };
+        auto text = [&](const char* field, std::string& into, bool needed) {
+            const JsonNode* n = item.member(field);
+            if (!n) return needed ? fail(item, field, "missing") : true;
+            if (n->type != JsonNode::Type::String) return fail(*n, field, "expected a text");
+            into = std::string(n->str());
+            return true;
+        };
+        auto flag = [&](const char* field, bool& into) {
+            const JsonNode* n = item.member(field);
+            if (!n) return true;
+            if (n->type != JsonNode::Type::Bool) return fail(*n, field, "expected true or false");
+            into = n->b;
+            return true;
+        };
+        ScheduledNotification n;
+        NotificationRequest& r = n.request;
+        const JsonNode* id = nullptr;
+        const JsonNode* delay = nullptr;
+        if (!number("id", id) || !number("delay", delay)) return false;
+        r.Id = intHeld(*id);
+        r.Delay = intHeld(*delay);
+        r.SmallIcon.clear();
+        if (!text("title", r.Title, true) || !text("message", r.Message, true) ||
+            !text("ticker", r.Ticker, false) || !flag("sound", r.Sound) || !flag("vibrate", r.Vibrate) ||
+            !flag("light", r.Light) || !text("smallIcon", r.SmallIcon, false) ||
+            !text("largeIcon", r.LargeIcon, false))
+            return false;
+        if (const JsonNode* c = item.member("smallIconColor")) {
+            if (c->type != JsonNode::Type::Array || c->count != 4)
+                return fail(*c, "smallIconColor", "needs four channels");
+            float channels[4] = {};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const JsonNode& v = c->items()[k];
+                if (!v.isNumber()) return fail(v, "smallIconColor", "expected numbers");
+                channels[k] = floatHeld(v);
+            }
+            r.SmallIconColor = {channels[0], channels[1], channels[2], channels[3]};
         }
+        std::string dueText;
+        if (!text("due", dueText, true)) return false;
+        DateTime t;
+        if (dueText.size() != 20 || dueText.back() != 'Z' || !DateTime::parse(dueText.substr(0, 19), t))
+            return fail(*item.member("due"), "",
+                        "due must read YYYY-MM-DDTHH:MM:SSZ, not \"" + printable(dueText) + "\"");
+        n.dueUtc = t.toSeconds();
+        list.push_back(std::move(n));
     }
     out = std::move(list);
     return true;

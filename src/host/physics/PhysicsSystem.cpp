@@ -80,17 +80,20 @@ void PhysicsSystem::removeRider(std::uint32_t body, Collider& c) {
 
 void PhysicsSystem::bodyEnabled(Rigidbody& rb) {
     // Colliders already placed as static geometry move onto the new body. They are on its
-    // object or below it, so only that part of the scene is searched.
+    // object or below it, so only that part of the scene is searched, and only the objects
+    // that hold such colliders are looked into: a body among thousands of components of one
+    // object must not read them all.
+    if (freeColliders_.empty()) return;
     std::vector<Collider*> move;
     std::vector<Object*> todo{&rb.object()};
     while (!todo.empty()) {
         Object* o = todo.back();
         todo.pop_back();
-        for (auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get());
-                c && c->physicsId_ && ownBodies_.count(c) && c->attachedRigidbody() == &rb)
-                move.push_back(c);
         for (auto& child : o->children()) todo.push_back(child.get());
+        if (!freeColliders_.count(o) || o->getInParent<Rigidbody>() != &rb) continue;
+        for (auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physicsId_ && ownBodies_.count(c))
+                move.push_back(c);
     }
     std::sort(move.begin(), move.end(), byPhysicsId);
     for (Collider* c : move) {
@@ -171,10 +174,9 @@ physics::ShapeDesc PhysicsSystem::shapeOf(const Collider& c, const physics::Pose
     return d;
 }
 
-void PhysicsSystem::attach(Collider& c) {
+void PhysicsSystem::attach(Collider& c, Rigidbody* rb) {
     Object& o = c.object();
     std::uint32_t body = 0;
-    Rigidbody* rb = c.attachedRigidbody();
     if (rb && !rb->destroyed() && rb->object().activeInHierarchy()) body = ensureBody(*rb);
     physics::Pose bodyPose;
     if (body) {
@@ -190,6 +192,7 @@ void PhysicsSystem::attach(Collider& c) {
         body = physics_.createBody(sd);
         bodies_[body] = {&o, nullptr, bodyPose, {}};
         ownBodies_[&c] = body;
+        ++freeColliders_[&o];
     }
     // A pose the physics refused (far off or not finite) left the body elsewhere: measured from
     // where the body really is, the collider's offset is refused too, instead of filing the
@@ -203,9 +206,7 @@ void PhysicsSystem::attach(Collider& c) {
         if (rb && &rb->object() != &o) movingParts_.push_back(&c);
     } else if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
         // A shape the physics refused (not finite, or absurdly large) leaves no body behind.
-        physics_.destroyBody(own->second);
-        bodies_.erase(own->second);
-        ownBodies_.erase(own);
+        dropOwnBody(own);
     }
 }
 
@@ -238,20 +239,31 @@ void PhysicsSystem::detach(Collider& c, bool deliverExits) {
     removeRider(physics_.colliderBody(id), c);
     physics_.removeCollider(id);
     c.physicsId_ = 0;
-    if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) {
-        physics_.destroyBody(own->second);
-        bodies_.erase(own->second);
-        ownBodies_.erase(own);
-    }
+    if (auto own = ownBodies_.find(&c); own != ownBodies_.end()) dropOwnBody(own);
+}
+
+void PhysicsSystem::dropOwnBody(std::map<const Collider*, std::uint32_t>::iterator own) {
+    physics_.destroyBody(own->second);
+    bodies_.erase(own->second);
+    if (auto count = freeColliders_.find(&own->first->object());
+        count != freeColliders_.end() && --count->second == 0)
+        freeColliders_.erase(count);
+    ownBodies_.erase(own);
 }
 
 void PhysicsSystem::addPending() {
     std::vector<Collider*> pending;
     pending.swap(pending_);
+    // Each object's body is looked up once: thousands of colliders on one object would
+    // otherwise each read all of its components.
+    std::unordered_map<const Object*, Rigidbody*> owners;
     for (Collider* c : pending) {
         if (!c) continue;
         c->queued_ = false;
-        if (c->isActiveAndEnabled() && !c->physicsId_) attach(*c);
+        if (!c->isActiveAndEnabled() || c->physicsId_) continue;
+        auto owner = owners.find(&c->object());
+        if (owner == owners.end()) owner = owners.emplace(&c->object(), c->attachedRigidbody()).first;
+        attach(*c, owner->second);
     }
 }
 

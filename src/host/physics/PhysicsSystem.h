@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,9 +49,11 @@ private:
     };
 
     void addPending();
-    void attach(Collider& c);
+    // `rb` is the collider's attachedRigidbody().
+    void attach(Collider& c, Rigidbody* rb);
     void detach(Collider& c, bool deliverExits);
     void addRider(std::uint32_t body, Collider& c);
+    void dropOwnBody(std::map<const Collider*, std::uint32_t>::iterator own);
     void removeRider(std::uint32_t body, Collider& c);
     void syncToPhysics();
     // Moves the colliders of parts that turn or slide on their body (a digger's bucket).
@@ -67,6 +70,7 @@ private:
     std::map<std::uint32_t, Collider*> colliders_;    // physics collider id -> component
     std::map<std::uint32_t, BodyRecord> bodies_;      // physics body id -> owner
     std::map<const Collider*, std::uint32_t> ownBodies_;  // static bodies of free colliders
+    std::unordered_map<const Object*, std::size_t> freeColliders_;  // how many each object holds
     std::vector<Collider*> pending_;  // in the order they were switched on; null: switched off again
     std::vector<Collider*> movingParts_;  // on a child object of their body's object
     std::set<std::pair<std::uint32_t, std::uint32_t>> insidePairs_;  // (trigger, other)

@@ -343,6 +343,30 @@ private:
     bool ownsPair(int32_t cellX, int32_t cellZ, const Aabb& a, const Aabb& b) const;
     // pairWanted(a, b) && ownsPair(cellX, cellZ, a.box, b.box).
     bool candidateKept(int32_t cellX, int32_t cellZ, const Proxy& a, const Proxy& b) const;
+    // The entries of a crowded cell (many colliders at one spot, or many on one body) by kind,
+    // each kind in order of bodies: of all the pairs of such a cell nearly all would be refused
+    // for their kinds or for sharing a body, so only pairs that can be wanted are made.
+    struct Crowd {
+        enum Kind { kTriggers, kDynamicSolids, kOtherSolids, kKinds };
+        std::vector<std::pair<uint32_t, uint32_t>> kinds[kKinds];  // (body, proxy) by body
+        // Whether entries of these kinds are ever a wanted pair: a trigger meets any solid,
+        // and two solids meet when one of them is dynamic.
+        static constexpr bool meet(int a, int b) {
+            if (a == kTriggers) return b != kTriggers;
+            if (a == kOtherSolids) return b != kOtherSolids;
+            return true;
+        }
+    };
+    // A cell with more candidates than this takes the way of a crowd.
+    static constexpr size_t kCrowdedCandidates = 2048;
+    void sortCrowd(Crowd& crowd, const uint32_t* items, uint32_t count) const;
+    // Calls f(proxyA, proxyB) for every pair among the entries of `moving`, and of `moving`
+    // with those of `statics` (the moving one first), of kinds that can meet and of different
+    // bodies; crowdPairCount says how many calls that makes.
+    template <class F>
+    static void crowdPairs(const Crowd& moving, const Crowd* statics, F&& f);
+    static size_t crowdPairCount(const Crowd& moving, const Crowd* statics);
+    Crowd crowd_, staticCrowd_;  // scratch for crowded cells
     void rebuildStatic();
     void reorder();
     void moveAndFile(float dt);

@@ -94,6 +94,110 @@ void World::makeProxy(Proxy& p, uint32_t index, uint32_t bodyIndex, const Aabb& 
                       (bodies_[bodyIndex].type == BodyType::Dynamic ? kDynamicFlag : 0));
 }
 
+namespace {
+
+using Entries = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// Pairs of an entry of `a` and one of `b` on different bodies; both are in order of bodies,
+// so the entries of `b` on the body of an `a` are one run, found as the walk goes.
+template <class F>
+void acrossBodies(const Entries& a, const Entries& b, F&& f) {
+    size_t from = 0;
+    for (size_t i = 0; i < a.size();) {
+        const uint32_t body = a[i].first;
+        size_t end = i;
+        while (end < a.size() && a[end].first == body) ++end;
+        while (from < b.size() && b[from].first < body) ++from;
+        size_t to = from;
+        while (to < b.size() && b[to].first == body) ++to;
+        f(i, end, from, to);
+        i = end;
+    }
+}
+
+// Pairs within `a` on different bodies: each entry with those after its body's run.
+template <class F>
+void withinBodies(const Entries& a, F&& f) {
+    for (size_t i = 0; i < a.size();) {
+        size_t end = i;
+        while (end < a.size() && a[end].first == a[i].first) ++end;
+        f(i, end);
+        i = end;
+    }
+}
+
+}  // namespace
+
+void World::sortCrowd(Crowd& crowd, const uint32_t* items, uint32_t count) const {
+    for (auto& kind : crowd.kinds) kind.clear();
+    for (uint32_t k = 0; k < count; ++k) {
+        const Proxy& p = proxies_[items[k]];
+        const int kind = (p.flags & kTriggerFlag)   ? Crowd::kTriggers
+                         : (p.flags & kDynamicFlag) ? Crowd::kDynamicSolids
+                                                    : Crowd::kOtherSolids;
+        crowd.kinds[kind].push_back({p.body, items[k]});
+    }
+    for (auto& kind : crowd.kinds) std::sort(kind.begin(), kind.end());
+}
+
+template <class F>
+void World::crowdPairs(const Crowd& moving, const Crowd* statics, F&& f) {
+    for (int ka = 0; ka < Crowd::kKinds; ++ka) {
+        const Entries& a = moving.kinds[ka];
+        for (int kb = ka; kb < Crowd::kKinds; ++kb) {
+            if (!Crowd::meet(ka, kb)) continue;
+            const Entries& b = moving.kinds[kb];
+            if (ka == kb) {
+                withinBodies(a, [&](size_t i, size_t end) {
+                    for (size_t x = i; x < end; ++x)
+                        for (size_t y = end; y < a.size(); ++y) f(a[x].second, a[y].second);
+                });
+                continue;
+            }
+            acrossBodies(a, b, [&](size_t i, size_t end, size_t from, size_t to) {
+                for (size_t x = i; x < end; ++x) {
+                    for (size_t y = 0; y < from; ++y) f(a[x].second, b[y].second);
+                    for (size_t y = to; y < b.size(); ++y) f(a[x].second, b[y].second);
+                }
+            });
+        }
+        if (!statics) continue;
+        for (int kb = 0; kb < Crowd::kKinds; ++kb) {
+            if (!Crowd::meet(ka, kb)) continue;
+            const Entries& b = statics->kinds[kb];
+            acrossBodies(a, b, [&](size_t i, size_t end, size_t from, size_t to) {
+                for (size_t x = i; x < end; ++x) {
+                    for (size_t y = 0; y < from; ++y) f(a[x].second, b[y].second);
+                    for (size_t y = to; y < b.size(); ++y) f(a[x].second, b[y].second);
+                }
+            });
+        }
+    }
+}
+
+size_t World::crowdPairCount(const Crowd& moving, const Crowd* statics) {
+    size_t count = 0;
+    auto across = [&](const Entries& a, const Entries& b) {
+        acrossBodies(a, b, [&](size_t i, size_t end, size_t from, size_t to) {
+            count += (end - i) * (b.size() - (to - from));
+        });
+    };
+    for (int ka = 0; ka < Crowd::kKinds; ++ka) {
+        const Entries& a = moving.kinds[ka];
+        for (int kb = ka; kb < Crowd::kKinds; ++kb) {
+            if (!Crowd::meet(ka, kb)) continue;
+            if (ka == kb)
+                withinBodies(a, [&](size_t i, size_t end) { count += (end - i) * (a.size() - end); });
+            else
+                across(a, moving.kinds[kb]);
+        }
+        if (!statics) continue;
+        for (int kb = 0; kb < Crowd::kKinds; ++kb)
+            if (Crowd::meet(ka, kb)) across(a, statics->kinds[kb]);
+    }
+    return count;
+}
+
 void World::rebuildStatic() {
     // Static colliders sit at the front of the proxy list with their own grid, rebuilt only when
     // one of them changes. Their overlaps with each other can only change then too.
@@ -142,6 +246,13 @@ void World::rebuildStatic() {
     const std::vector<uint32_t>& items = staticGrid_.entryItems();
     staticGrid_.forEachCell(
         [&](int32_t cx, int32_t cz, uint32_t first, uint32_t count) {
+            if (size_t(count) * (count - 1) / 2 > kCrowdedCandidates) {
+                sortCrowd(staticCrowd_, items.data() + first, count);
+                crowdPairs(staticCrowd_, nullptr, [&](uint32_t a, uint32_t b) {
+                    if (ownsPair(cx, cz, proxies_[a].box, proxies_[b].box)) consider(a, b);
+                });
+                return;
+            }
             for (uint32_t i = first; i + 1 < first + count; ++i) {
                 for (uint32_t j = i + 1; j < first + count; ++j) {
                     if (ownsPair(cx, cz, proxies_[items[i]].box, proxies_[items[j]].box))
@@ -150,11 +261,18 @@ void World::rebuildStatic() {
             }
         },
         false);
+    // Static colliders meet only triggers with solids: each oversized one is walked past the
+    // others of its own kind, which a scene of many could not afford.
     const std::vector<uint32_t>& big = staticGrid_.oversized();
-    for (uint32_t o : big) {
-        for (uint32_t p = 0; p < staticCount_; ++p) {
-            if (p == o || (p < o && std::binary_search(big.begin(), big.end(), p))) continue;
-            consider(o, p);
+    if (!big.empty()) {
+        std::vector<uint32_t> byKind[2];
+        for (uint32_t p = 0; p < staticCount_; ++p)
+            byKind[(proxies_[p].flags & kTriggerFlag) != 0].push_back(p);
+        for (uint32_t o : big) {
+            for (uint32_t p : byKind[(proxies_[o].flags & kTriggerFlag) == 0]) {
+                if (p == o || (p < o && std::binary_search(big.begin(), big.end(), p))) continue;
+                consider(o, p);
+            }
         }
     }
     std::sort(staticInside_.begin(), staticInside_.end(), byPair);
@@ -321,7 +439,19 @@ void World::findPairs() {
     auto kept = [&](int32_t cx, int32_t cz, uint32_t ia, uint32_t ib) {
         return candidateKept(cx, cz, proxies_[ia], proxies_[ib]);
     };
-    auto general = [&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count, uint32_t sBegin, uint32_t sCount) {
+    auto general = [&](int32_t cx, int32_t cz, uint32_t begin, uint32_t count, uint32_t sBegin,
+                       uint32_t sCount) {
+        if (size_t(count) * (count - 1) / 2 + size_t(count) * sCount > kCrowdedCandidates) {
+            sortCrowd(crowd_, itemAt + begin, count);
+            sortCrowd(staticCrowd_, staticAt + sBegin, sCount);
+            room(crowdPairCount(crowd_, &staticCrowd_));
+            std::pair<uint32_t, uint32_t>* out = pairs_.data();
+            crowdPairs(crowd_, &staticCrowd_, [&](uint32_t ia, uint32_t ib) {
+                out[found] = {ia, ib};
+                found += candidateKept(cx, cz, proxies_[ia], proxies_[ib]);
+            });
+            return;
+        }
         const uint32_t stop = begin + count;
         room(size_t(count) * (count - 1) / 2 + size_t(count) * sCount);
         std::pair<uint32_t, uint32_t>* out = pairs_.data();

@@ -26,6 +26,7 @@
 #include "host/scene/SceneManager.h"
 #include "host/ui/Selectable.h"
 #include "host/ui/UiSystem.h"
+#include "host/ui/Utf8.h"
 #include "host/vehicle/VehicleController.h"
 
 namespace host {
@@ -172,10 +173,16 @@ public:
 private:
     // --- messages ---
     std::string where() const { return file_ + ":" + std::to_string(line_ ? line_->number : 0); }
+    // Messages quote the script's words and the game's texts, which may hold anything: they
+    // reach the terminal with control characters escaped.
+    static std::string shown(const std::string& message) {
+        return utf8::printable(message, std::string::npos, true);
+    }
     void error(const std::string& what) {
         outcome.errors++;
-        out_ << where() << ": error: " << what << "\n";
-        failures_.push_back(where() + ": error: " + what);
+        const std::string line = shown(where() + ": error: " + what);
+        out_ << line << "\n";
+        failures_.push_back(line);
     }
     void check(bool ok, const std::string& actual) {
         if (ok) {
@@ -183,7 +190,7 @@ private:
             return;
         }
         outcome.failed++;
-        std::string line = where() + ": failed: " + line_->source + " (actual: " + actual + ")";
+        const std::string line = shown(where() + ": failed: " + line_->source + " (actual: " + actual + ")");
         out_ << line << "\n";
         failures_.push_back(line);
     }
@@ -581,14 +588,12 @@ private:
                                    : op->arg == ArgKind::Object ? FieldKind::ObjectRef
                                                                 : FieldKind::Int;
             if (!valueOf(w[2], kind, arg)) return;
-            const bool fits = op->arg == ArgKind::String ? arg.kind == Value::Kind::String
-                              : op->arg == ArgKind::Object
-                                  ? (arg.kind == Value::Kind::Object || arg.kind == Value::Kind::Component ||
-                                     arg.kind == Value::Kind::None)
-                              : op->arg == ArgKind::Bool
-                                  ? arg.kind == Value::Kind::Bool || arg.isNumber()
-                                  : arg.isNumber() && arg.kind != Value::Kind::Bool &&
-                                        std::fabs(arg.number()) <= std::numeric_limits<float>::max();
+            // A bool operation also takes a number, as a binding passes a slider's value.
+            const bool fits = op->arg == ArgKind::Bool ? arg.kind == Value::Kind::Bool || arg.isNumber()
+                                                       : argumentFits(op->arg, arg);
+            if (!fits && op->arg == ArgKind::Int)
+                return error("operation " + name +
+                             " takes an int argument (a whole number from -2147483648 to 2147483647)");
             if (!fits) return error("operation " + name + " takes a " + argKindName(op->arg) + " argument");
         }
         op->call(*c, arg);

@@ -11,6 +11,7 @@
 #include "host/World.h"
 #include "host/scene/Address.h"
 #include "host/scene/JsonPositions.h"
+#include "host/ui/Utf8.h"
 
 namespace host {
 
@@ -32,10 +33,21 @@ constexpr const char* kRectClass = "RectTransform";
 constexpr int kMaxTemplateDepth = 32;
 constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
+// Texts from a file are shown in errors escaped and cut to this many characters.
+constexpr std::size_t kShownCharacters = 100;
+constexpr std::size_t kShownPathCharacters = 200;
+constexpr std::size_t kShownReasonCharacters = 1000;
+constexpr std::size_t kMaxErrors = 1000;
+
+// A name or text from a file as errors show it: quoted, with control characters and broken
+// bytes escaped, and cut short.
+std::string shown(std::string_view text, std::size_t limit = kShownCharacters) {
+    return "\"" + utf8::printable(text, limit) + "\"";
+}
+
 struct Document {
     std::string file;  // as shown in errors
-    std::string text;
-    JsonNode root;
+    JsonDocument json;
     bool ok = false;
 };
 
@@ -104,12 +116,12 @@ bool genericValue(const JsonNode& n, Value& out) {
             out = Value::ofFloat(n.f);
             return true;
         case JsonNode::Type::String:
-            out = Value::ofString(n.s);
+            out = Value::ofString(std::string(n.str()));
             return true;
         case JsonNode::Type::Array: {
-            std::vector<Value> items(n.items.size());
-            for (std::size_t k = 0; k < n.items.size(); ++k)
-                if (!genericValue(n.items[k], items[k])) return false;
+            std::vector<Value> items(n.count);
+            for (std::size_t k = 0; k < n.count; ++k)
+                if (!genericValue(n.items()[k], items[k])) return false;
             out = Value::ofList(std::move(items));
             return true;
         }
@@ -119,7 +131,7 @@ bool genericValue(const JsonNode& n, Value& out) {
     return false;
 }
 
-bool isObjectKey(const std::string& key) {
+bool isObjectKey(std::string_view key) {
     return key == "name" || key == "tag" || key == "active" || key == "position" || key == "rotation" ||
            key == "scale";
 }
@@ -129,13 +141,14 @@ bool isObjectKey(const std::string& key) {
 class Build {
 public:
     Build(World& world, const Registry& registry, const Assets& assets, const std::string& scenesRoot,
-          bool standalone, std::size_t objectLimit)
+          bool standalone, std::size_t objectLimit, std::size_t byteLimit)
         : world_(world),
           registry_(registry),
           assets_(assets),
           scenesRoot_(scenesRoot),
           standalone_(standalone),
-          objectLimit_(objectLimit) {}
+          objectLimit_(objectLimit),
+          byteLimit_(byteLimit) {}
 
     std::vector<std::string> errors;
     std::vector<std::unique_ptr<Object>> roots;
@@ -143,47 +156,46 @@ public:
 
     const Document* read(const std::string& path) {
         auto doc = std::make_unique<Document>();
-        doc->file = path;
+        doc->file = utf8::printable(path, kShownReasonCharacters);
         // A FIFO or a device would block the load or never end; a scene is a file of a size
         // an author writes.
         std::string text, error;
         if (readRegularFile(path, kMaxFileBytes, text, error) != FileRead::Read) {
-            errors.push_back(path + ": " + error);
+            errors.push_back(doc->file + ": " + error);
             return nullptr;
         }
-        doc->text = std::move(text);
         std::vector<JsonError> jsonErrors;
-        doc->ok = parseJson(doc->text, doc->root, jsonErrors);
+        doc->ok = doc->json.parse(std::move(text), jsonErrors);
         for (auto& e : jsonErrors)
-            errors.push_back(path + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
-                             e.message);
+            errors.push_back(doc->file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) +
+                             ": " + e.message);
         documents_.push_back(std::move(doc));
         return documents_.back()->ok ? documents_.back().get() : nullptr;
     }
 
     void scene(const Document& doc) {
-        const JsonNode& top = doc.root;
+        const JsonNode& top = doc.json.root();
         if (top.type != JsonNode::Type::Object) {
             report(doc, top, {}, "a scene file holds an object with \"objects\" and \"templates\"");
             return;
         }
         const JsonNode* objects = nullptr;
-        for (const JsonNode& m : top.items) {
-            if (m.key == "objects" || m.key == "templates") {
+        for (const JsonNode& m : top.items()) {
+            if (m.key() == "objects" || m.key() == "templates") {
                 if (m.type != JsonNode::Type::Array) {
-                    report(doc, m, {}, "\"" + m.key + "\" must be a list, got " + m.typeName());
+                    report(doc, m, {}, shown(m.key()) + " must be a list, got " + m.typeName());
                     continue;
                 }
-                if (m.key == "objects") objects = &m;
-                if (m.key == "templates") indexSceneTemplates(doc, m);
-            } else if (m.key == "generated") {
+                if (m.key() == "objects") objects = &m;
+                if (m.key() == "templates") indexSceneTemplates(doc, m);
+            } else if (m.key() == "generated") {
                 generatedKey(doc, m);
             } else {
-                reportAtKey(doc, m, {}, "unknown scene key \"" + m.key + "\"");
+                reportAtKey(doc, m, {}, "unknown scene key " + shown(m.key()));
             }
         }
         if (objects)
-            for (const JsonNode& o : objects->items) {
+            for (const JsonNode& o : objects->items()) {
                 std::unique_ptr<Object> tree = buildTree(o, doc, {});
                 if (tree) roots.push_back(std::move(tree));
             }
@@ -193,7 +205,7 @@ public:
     void templateAlone(const std::string& name, const std::string& file) {
         const Document* doc = read(file);
         if (!doc) return;
-        fileTemplates_[name] = {&doc->root, doc};
+        fileTemplates_[name] = {&doc->json.root(), doc};
         templateTree(name, nullptr, *doc);
     }
 
@@ -202,7 +214,7 @@ public:
         for (auto& r : world_.roots())
             if (r->keptAcrossLoads() && !r->destroyed()) sceneRoots_.push_back(r.get());
         for (auto& r : roots) sceneRoots_.push_back(r.get());
-        for (std::size_t k = 0; k < jobs_.size(); ++k) {
+        for (std::size_t k = 0; k < jobs_.size() && !overLimit_; ++k) {
             const Job job = jobs_[k];
             applyField(*job.component, *job.field, *job.node, job.ctx);
         }
@@ -212,22 +224,34 @@ private:
     // ---- errors ----
     std::string where(const Context& ctx) const {
         std::string w = ctx.label;
-        if (ctx.object) w += "object \"" + ctx.object->path() + "\"";
+        if (ctx.object) w += "object " + shown(ctx.object->path(), kShownPathCharacters);
         if (!ctx.component.empty()) w += ", component " + ctx.component;
         if (!ctx.field.empty()) w += ", field " + ctx.field;
         return w;
     }
-    void add(const Document& doc, int line, int column, const std::string& place, const std::string& reason) {
+    void add(const Document& doc, std::size_t offset, const std::string& place, const std::string& text) {
+        int line = 0, column = 0;
+        doc.json.lineColumn(offset, line, column);
         const std::string at = doc.file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+        // Reasons quote what the file holds (addresses, names of operations and values), so
+        // they are shown the way the file's texts are.
+        const std::string reason = utf8::printable(text, kShownReasonCharacters);
+        // Past so many, more errors of a file tell nothing new and would only fill memory.
+        if (errors.size() > kMaxErrors) return;
         // A template used by several copies reports a fault once.
         if (!reported_.insert(at + reason).second) return;
+        if (errors.size() == kMaxErrors) {
+            errors.push_back(firstFile(doc) + ": more than " + std::to_string(kMaxErrors) +
+                             " errors; the rest are not shown");
+            return;
+        }
         errors.push_back(at + (place.empty() ? "" : place + ": ") + reason);
     }
     void report(const Document& doc, const JsonNode& n, const Context& ctx, const std::string& reason) {
-        add(doc, n.line, n.column, where(ctx), reason);
+        add(doc, n.offset, where(ctx), reason);
     }
     void reportAtKey(const Document& doc, const JsonNode& n, const Context& ctx, const std::string& reason) {
-        add(doc, n.keyLine, n.keyColumn, where(ctx), reason);
+        add(doc, n.keyOffset, where(ctx), reason);
     }
     void report(const JsonNode& n, const Context& ctx, const std::string& reason) {
         report(*ctx.doc, n, ctx, reason);
@@ -239,22 +263,23 @@ private:
             report(doc, m, {}, "\"generated\" must name the tool that writes the file, got " + m.shortText());
     }
     bool isGeneratedKey(const Task& task, const JsonNode& m) const {
-        return m.key == "generated" && task.node == &task.doc->root;
+        return m.key() == "generated" && task.node == &task.doc->json.root();
     }
 
     // ---- templates ----
     void indexSceneTemplates(const Document& doc, const JsonNode& list) {
-        for (const JsonNode& t : list.items) {
+        for (const JsonNode& t : list.items()) {
             const JsonNode* name = t.type == JsonNode::Type::Object ? t.member("name") : nullptr;
-            if (!name || name->type != JsonNode::Type::String || name->s.empty()) {
+            if (!name || name->type != JsonNode::Type::String || name->str().empty()) {
                 report(doc, t, {}, "a template needs a \"name\"");
                 continue;
             }
-            if (sceneTemplates_.count(name->s)) {
-                report(doc, *name, {}, "a second template named \"" + name->s + "\"");
+            const std::string templateName(name->str());
+            if (sceneTemplates_.count(templateName)) {
+                report(doc, *name, {}, "a second template named " + shown(templateName));
                 continue;
             }
-            sceneTemplates_[name->s] = {&t, &doc};
+            sceneTemplates_[templateName] = {&t, &doc};
         }
     }
 
@@ -273,8 +298,9 @@ private:
                                        !std::filesystem::is_regular_file(file);
         if (missing) {
             fileTemplates_[name].missing = true;
-            add(atDoc, at.line, at.column, {},
-                "no template \"" + name + "\" (neither in the scene's templates nor " + file + ")");
+            add(atDoc, at.offset, {},
+                "no template " + shown(name) + " (neither in the scene's templates nor " +
+                    utf8::printable(file, kShownPathCharacters) + ")");
             return false;
         }
         if (f != fileTemplates_.end()) {
@@ -282,7 +308,7 @@ private:
             return out.node != nullptr;
         }
         const Document* doc = read(file);
-        fileTemplates_[name] = {doc ? &doc->root : nullptr, doc};
+        fileTemplates_[name] = {doc ? &doc->json.root() : nullptr, doc};
         out = fileTemplates_[name];
         return out.node != nullptr;
     }
@@ -308,7 +334,7 @@ private:
         JsonNode entry;  // a copy entry with no keys of its own: the template as authored
         entry.type = JsonNode::Type::Object;
         Frame frame;
-        frame.label = "template \"" + name + "\", ";
+        frame.label = "template " + shown(name) + ", ";
         std::unique_ptr<Object> tree = buildCopy(name, *source.node, *source.doc, entry, atDoc, frame);
         building_.erase(name);
         if (!tree) return nullptr;
@@ -343,7 +369,7 @@ private:
         std::unique_ptr<Object> tree = std::move(shapedRoot_);
         if (!shape || tree.get() != shape || overLimit_) return nullptr;
         const std::size_t lastTask = tasks_.size();
-        for (std::size_t k = firstTask; k < lastTask; ++k) {
+        for (std::size_t k = firstTask; k < lastTask && !overLimit_; ++k) {
             const Task task = tasks_[k];
             if (task.kind == Task::Kind::Object)
                 fillObject(task);
@@ -354,14 +380,32 @@ private:
     }
 
     // Templates copied inside templates multiply: a small file can stand for billions of
-    // objects. Counting them as they are made stops such a load before the memory is spent.
+    // objects, or a few copies of a long text for gigabytes. Counting objects, and the bytes
+    // of what the load makes, as they are made stops such a load before the memory is spent.
     bool withinLimit(const Document& doc) {
         if (overLimit_) return false;
-        if (++objects_ <= objectLimit_) return true;
+        if (++objects_ <= objectLimit_) return spend(doc, sizeof(Object));
         overLimit_ = true;
-        const std::string& file = documents_.empty() ? doc.file : documents_.front()->file;
-        errors.push_back(file + ": too many objects (limit " + std::to_string(objectLimit_) + ")");
+        errors.push_back(firstFile(doc) + ": too many objects (limit " + std::to_string(objectLimit_) + ")");
         return false;
+    }
+    bool spend(const Document& doc, std::size_t bytes) {
+        if (overLimit_) return false;
+        bytes_ += bytes;
+        if (bytes_ <= byteLimit_) return true;
+        overLimit_ = true;
+        errors.push_back(firstFile(doc) + ": too much text and data (limit " + std::to_string(byteLimit_) +
+                         " bytes)");
+        return false;
+    }
+    const std::string& firstFile(const Document& doc) const {
+        return documents_.empty() ? doc.file : documents_.front()->file;
+    }
+    // What a value of the file costs once made: every value, list item and text byte.
+    static std::size_t costOf(const JsonNode& n) {
+        std::size_t bytes = sizeof(Value) + n.str().size() + n.key().size();
+        for (const JsonNode& item : n.items()) bytes += costOf(item);
+        return bytes;
     }
 
     Object* newShape(const std::string& name, Object* parent) {
@@ -384,12 +428,13 @@ private:
                 return nullptr;
             }
             TemplateSource source;
-            if (!findTemplate(t->s, *t, doc, source)) return nullptr;
-            if (depth > kMaxTemplateDepth || std::count(expanding_.begin(), expanding_.end(), t->s)) {
-                report(doc, *t, ctx, "template \"" + t->s + "\" contains a copy of itself");
+            const std::string templateName(t->str());
+            if (!findTemplate(templateName, *t, doc, source)) return nullptr;
+            if (depth > kMaxTemplateDepth || std::count(expanding_.begin(), expanding_.end(), templateName)) {
+                report(doc, *t, ctx, "template " + shown(templateName) + " contains a copy of itself");
                 return nullptr;
             }
-            return copyShape(t->s, *source.node, *source.doc, n, doc, parent, frame, depth);
+            return copyShape(templateName, *source.node, *source.doc, n, doc, parent, frame, depth);
         }
         std::string name = "?";
         const JsonNode* nameNode = n.member("name");
@@ -398,8 +443,8 @@ private:
         else if (nameNode->type != JsonNode::Type::String)
             report(doc, *nameNode, ctx, "\"name\" must be a text, got " + nameNode->shortText());
         else
-            name = nameNode->s;
-        if (!withinLimit(doc)) return nullptr;
+            name = std::string(nameNode->str());
+        if (!withinLimit(doc) || !spend(doc, name.size())) return nullptr;
         Object* o = newShape(name, parent);
         Task task;
         task.object = o;
@@ -414,7 +459,7 @@ private:
                 report(doc, *children, {&doc, frame.label, o, {}, {}, -1, {}},
                        "\"children\" must be a list, got " + std::string(children->typeName()));
             } else {
-                for (const JsonNode& c : children->items) {
+                for (const JsonNode& c : children->items()) {
                     if (overLimit_) break;
                     shapeOf(c, doc, o, frame, depth);
                 }
@@ -432,13 +477,14 @@ private:
         inner.label = outer.label;
         inner.localTask = static_cast<int>(tasks_.size());
         const JsonNode* authored = source.type == JsonNode::Type::Object ? source.member("name") : nullptr;
-        inner.localName = authored && authored->type == JsonNode::Type::String ? authored->s : name;
+        inner.localName =
+            authored && authored->type == JsonNode::Type::String ? std::string(authored->str()) : name;
         Object* root = shapeOf(source, sourceDoc, parent, inner, depth + 1);
         expanding_.pop_back();
         if (!root) return nullptr;
         // The copy's name is known before its content, so errors inside it name the copy.
         const JsonNode* copyName = entry.member("name");
-        if (copyName && copyName->type == JsonNode::Type::String) root->setName(copyName->s);
+        if (copyName && copyName->type == JsonNode::Type::String) root->setName(std::string(copyName->str()));
         Task keys;
         keys.kind = Task::Kind::CopyKeys;
         keys.object = root;
@@ -467,22 +513,23 @@ private:
                    "\"components\" must be a list, got " + std::string(components->typeName()));
             components = nullptr;
         }
-        for (const JsonNode& m : n.items) {
-            if (m.key == "name" || m.key == "children" || m.key == "components" || m.key == "rect") continue;
+        for (const JsonNode& m : n.items()) {
+            const std::string_view key = m.key();
+            if (key == "name" || key == "children" || key == "components" || key == "rect") continue;
             if (isGeneratedKey(task, m)) {
                 generatedKey(*task.doc, m);
                 continue;
             }
-            if (m.key == "template" || m.key == "overrides") {
-                if (m.key == "overrides" && !n.member("template"))
+            if (key == "template" || key == "overrides") {
+                if (key == "overrides" && !n.member("template"))
                     reportAtKey(*task.doc, m, ctx, "\"overrides\" belongs to a template copy");
                 continue;
             }
-            if (isObjectKey(m.key)) {
-                applyObjectKey(*o, m.key, m, ctx);
+            if (isObjectKey(key)) {
+                applyObjectKey(*o, std::string(key), m, ctx);
                 continue;
             }
-            reportAtKey(*task.doc, m, ctx, "unknown object key \"" + m.key + "\"");
+            reportAtKey(*task.doc, m, ctx, "unknown object key " + shown(key));
         }
         const ClassInfo* rectInfo = rect ? registry_.find(kRectClass) : nullptr;
         if (rect && !rectInfo) {
@@ -500,25 +547,26 @@ private:
             // The layout component comes first, as other UI components expect to find it.
             bool listed = false;
             if (components)
-                for (const JsonNode& c : components->items) {
+                for (const JsonNode& c : components->items()) {
                     const JsonNode* type = c.member("type");
                     listed =
-                        listed || (type && type->type == JsonNode::Type::String && type->s == kRectClass);
+                        listed || (type && type->type == JsonNode::Type::String && type->str() == kRectClass);
                 }
             if (!listed && !o->getByType(kRectClass)) o->addComponent(registry_.create(kRectClass));
         }
         if (components)
-            for (const JsonNode& c : components->items) addComponent(*o, c, ctx);
+            for (const JsonNode& c : components->items()) addComponent(*o, c, ctx);
         if (rect) {
             Component* layout = o->getByType(kRectClass);
             Context rctx = ctx;
             rctx.component = kRectClass;
-            for (const JsonNode& m : rect->items) {
-                const FieldInfo* f = rectInfo->field(m.key);
-                rctx.field = m.key;
+            for (const JsonNode& m : rect->items()) {
+                const std::string key(m.key());
+                const FieldInfo* f = rectInfo->field(key);
+                rctx.field = key;
                 if (!f) {
                     rctx.field.clear();
-                    reportAtKey(*task.doc, m, rctx, "unknown field \"" + m.key + "\"");
+                    reportAtKey(*task.doc, m, rctx, "unknown field " + shown(key));
                     continue;
                 }
                 setField(*layout, *f, m, rctx);
@@ -531,27 +579,28 @@ private:
         const JsonNode& entry = *task.node;
         Context ctx = contextOf(task, root);
         // Outside the copy the copy's own keys resolve in the scene around it.
-        for (const JsonNode& m : entry.items) {
-            if (m.key == "template") continue;
+        for (const JsonNode& m : entry.items()) {
+            const std::string_view key = m.key();
+            if (key == "template") continue;
             if (isGeneratedKey(task, m)) {
                 generatedKey(*task.doc, m);
                 continue;
             }
-            if (m.key == "name") {
+            if (key == "name") {
                 if (m.type != JsonNode::Type::String)
                     report(m, ctx, "\"name\" must be a text, got " + m.shortText());
                 continue;
             }
-            if (isObjectKey(m.key)) {
-                applyObjectKey(*root, m.key, m, ctx);
-            } else if (m.key == "overrides") {
+            if (isObjectKey(key)) {
+                applyObjectKey(*root, std::string(key), m, ctx);
+            } else if (key == "overrides") {
                 applyOverrides(*root, m, ctx);
-            } else if (m.key == "components" || m.key == "children" || m.key == "rect") {
+            } else if (key == "components" || key == "children" || key == "rect") {
                 reportAtKey(
                     *task.doc, m, ctx,
                     "a template copy takes only name, tag, active, position, rotation, scale and overrides");
             } else {
-                reportAtKey(*task.doc, m, ctx, "unknown object key \"" + m.key + "\"");
+                reportAtKey(*task.doc, m, ctx, "unknown object key " + shown(key));
             }
         }
     }
@@ -562,8 +611,8 @@ private:
                    "\"overrides\" must be an object, got " + std::string(overrides.typeName()));
             return;
         }
-        for (const JsonNode& m : overrides.items) {
-            const std::string& key = m.key;
+        for (const JsonNode& m : overrides.items()) {
+            const std::string key(m.key());
             const std::size_t hash = key.find('#');
             if (hash != std::string::npos) {
                 const std::string path = key.substr(0, hash);
@@ -571,7 +620,7 @@ private:
                 const std::size_t dot = rest.find('.');
                 if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
                     reportAtKey(*copyCtx.doc, m, copyCtx,
-                                "override \"" + key + "\" must name PATH#Class.field or #Class.field");
+                                "override " + shown(key) + " must name PATH#Class.field or #Class.field");
                     continue;
                 }
                 const std::string className = rest.substr(0, dot);
@@ -587,21 +636,23 @@ private:
                     c = first(root);
                     if (!c) {
                         reportAtKey(*copyCtx.doc, m, copyCtx,
-                                    "override \"" + key + "\": the copy has no " + className);
+                                    "override " + shown(key) + ": the copy has no " +
+                                        utf8::printable(className, kShownCharacters));
                         continue;
                     }
                 } else {
                     Object* o = root.findPath(path);
                     if (!o) {
                         reportAtKey(*copyCtx.doc, m, copyCtx,
-                                    "override \"" + key + "\": no object \"" + path + "\" in the copy");
+                                    "override " + shown(key) + ": no object " + shown(path) + " in the copy");
                         continue;
                     }
                     c = o->getByType(className);
                     if (!c) {
-                        reportAtKey(
-                            *copyCtx.doc, m, copyCtx,
-                            "override \"" + key + "\": object \"" + o->path() + "\" has no " + className);
+                        reportAtKey(*copyCtx.doc, m, copyCtx,
+                                    "override " + shown(key) + ": object " +
+                                        shown(o->path(), kShownPathCharacters) + " has no " +
+                                        utf8::printable(className, kShownCharacters));
                         continue;
                     }
                 }
@@ -611,7 +662,7 @@ private:
                 const ClassInfo* info = registry_.of(*c);
                 const FieldInfo* f = info ? info->field(fieldName) : nullptr;
                 if (!f) {
-                    reportAtKey(*copyCtx.doc, m, ctx, "unknown field \"" + fieldName + "\"");
+                    reportAtKey(*copyCtx.doc, m, ctx, "unknown field " + shown(fieldName));
                     continue;
                 }
                 ctx.field = fieldName;
@@ -625,16 +676,16 @@ private:
                 o = root.findPath(key.substr(0, dot));
                 objectKey = key.substr(dot + 1);
                 if (!o) {
-                    reportAtKey(
-                        *copyCtx.doc, m, copyCtx,
-                        "override \"" + key + "\": no object \"" + key.substr(0, dot) + "\" in the copy");
+                    reportAtKey(*copyCtx.doc, m, copyCtx,
+                                "override " + shown(key) + ": no object " + shown(key.substr(0, dot)) +
+                                    " in the copy");
                     continue;
                 }
             }
             if (!isObjectKey(objectKey)) {
-                reportAtKey(
-                    *copyCtx.doc, m, copyCtx,
-                    "unknown override \"" + key + "\" (use PATH#Class.field, #Class.field or an object key)");
+                reportAtKey(*copyCtx.doc, m, copyCtx,
+                            "unknown override " + shown(key) +
+                                " (use PATH#Class.field, #Class.field or an object key)");
                 continue;
             }
             Context ctx = copyCtx;
@@ -644,6 +695,7 @@ private:
     }
 
     void applyObjectKey(Object& o, const std::string& key, const JsonNode& v, const Context& ctx) {
+        if (!spend(*ctx.doc, costOf(v))) return;
         Context kctx = ctx;
         auto fail = [&](const std::string& reason) {
             report(v, kctx, key + ": " + reason + ", got " + v.shortText());
@@ -651,9 +703,9 @@ private:
         if (key == "name" || key == "tag") {
             if (v.type != JsonNode::Type::String) return fail("expected a text");
             if (key == "name")
-                o.setName(v.s);
+                o.setName(std::string(v.str()));
             else
-                o.setTag(v.s);
+                o.setTag(std::string(v.str()));
         } else if (key == "active") {
             if (v.type != JsonNode::Type::Bool) return fail("expected true or false");
             o.setActive(v.b);
@@ -682,23 +734,26 @@ private:
             report(type ? *type : c, objectCtx, "a component needs a \"type\" naming its class");
             return;
         }
-        const ClassInfo* info = registry_.find(type->s);
+        const std::string className(type->str());
+        const ClassInfo* info = registry_.find(className);
         if (!info) {
-            report(*type, objectCtx, "unknown component class \"" + type->s + "\"");
+            report(*type, objectCtx, "unknown component class " + shown(className));
             return;
         }
+        if (!spend(*objectCtx.doc, info->instanceBytes)) return;
         Component* component = o.addComponent(info->create());
         Context ctx = objectCtx;
-        ctx.component = type->s;
-        for (const JsonNode& m : c.items) {
-            if (m.key == "type") continue;
-            const FieldInfo* f = info->field(m.key);
+        ctx.component = className;
+        for (const JsonNode& m : c.items()) {
+            const std::string key(m.key());
+            if (key == "type") continue;
+            const FieldInfo* f = info->field(key);
             if (!f) {
-                reportAtKey(*ctx.doc, m, ctx, "unknown field \"" + m.key + "\"");
+                reportAtKey(*ctx.doc, m, ctx, "unknown field " + shown(key));
                 continue;
             }
             Context fctx = ctx;
-            fctx.field = m.key;
+            fctx.field = key;
             setField(*component, *f, m, fctx);
         }
     }
@@ -713,6 +768,8 @@ private:
     }
 
     void applyField(Component& c, const FieldInfo& f, const JsonNode& v, const Context& ctx) {
+        // Charged before the value is made: a list of millions would cost its memory first.
+        if (!spend(*ctx.doc, costOf(v))) return;
         if (f.type.kind == FieldKind::Bindings) {
             Bindings list;
             if (!makeBindings(v, ctx, list)) return;
@@ -732,8 +789,8 @@ private:
             if (!digits.empty() &&
                 std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
                 const std::size_t index = std::stoul(digits);
-                if (index < v.items.size()) {
-                    at = &v.items[index];
+                if (index < v.count) {
+                    at = &v.items()[index];
                     err = err.substr(colon + 2);
                 }
             }
@@ -755,7 +812,7 @@ private:
     // False (and an error unless a template is checked on its own) when it does not resolve.
     bool lookup(const JsonNode& v, const Context& ctx, AddressTarget& out) {
         std::string err;
-        if (resolveAddress(registry_, scopeOf(ctx), v.s, out, err)) return true;
+        if (resolveAddress(registry_, scopeOf(ctx), std::string(v.str()), out, err)) return true;
         // Alone, a template cannot know the scenes it will be copied into.
         if (!(standalone_ && err.rfind("unknown component class", 0) != 0)) report(v, ctx, err);
         return false;
@@ -773,12 +830,12 @@ private:
                            "expected an object address, \"template:NAME\" or null, got " + v.shortText());
                     return false;
                 }
-                if (v.s.rfind("template:", 0) == 0) {
-                    Object* tree = templateTree(v.s.substr(9), &v, *ctx.doc);
+                if (v.str().rfind("template:", 0) == 0) {
+                    const std::string name(v.str().substr(9));
+                    Object* tree = templateTree(name, &v, *ctx.doc);
                     if (!tree) {
-                        if (building_.count(v.s.substr(9)))
-                            report(v, ctx,
-                                   "template \"" + v.s.substr(9) + "\" refers to itself while it is made");
+                        if (building_.count(name))
+                            report(v, ctx, "template " + shown(name) + " refers to itself while it is made");
                         return false;
                     }
                     out = Value::ofObject(tree);
@@ -792,7 +849,7 @@ private:
                 }
                 Object* o = t.referredObject();
                 if (!o) {
-                    report(v, ctx, "\"" + v.s + "\" does not refer to an object");
+                    report(v, ctx, shown(v.str()) + " does not refer to an object");
                     return false;
                 }
                 out = Value::ofObject(o);
@@ -816,7 +873,7 @@ private:
                 } else if (Object* o = t.referredObject()) {
                     out = Value::ofObject(o);
                 } else {
-                    report(v, ctx, "\"" + v.s + "\" does not refer to a component");
+                    report(v, ctx, shown(v.str()) + " does not refer to a component");
                     return false;
                 }
                 return true;
@@ -829,10 +886,10 @@ private:
                     return false;
                 }
                 if (!type.element) return false;
-                std::vector<Value> items(v.items.size());
+                std::vector<Value> items(v.count);
                 bool ok = true;
-                for (std::size_t k = 0; k < v.items.size(); ++k)
-                    ok = convert(*type.element, v.items[k], ctx, items[k]) && ok;
+                for (std::size_t k = 0; k < v.count; ++k)
+                    ok = convert(*type.element, v.items()[k], ctx, items[k]) && ok;
                 out = Value::ofList(std::move(items));
                 return ok;
             }
@@ -857,7 +914,7 @@ private:
             report(v, ctx, "expected \"" + kind + ":NAME\", got " + v.shortText());
             return false;
         }
-        std::string name = v.s;
+        std::string name(v.str());
         const std::size_t colon = name.find(':');
         if (colon != std::string::npos) {
             const std::string prefix = name.substr(0, colon);
@@ -873,7 +930,7 @@ private:
         }
         void* asset = assets_.find(kind, name);
         if (!asset) {
-            report(v, ctx, "unknown " + kind + " \"" + name + "\"");
+            report(v, ctx, "unknown " + kind + " " + shown(name));
             return false;
         }
         out = Value::ofAsset(asset, kind + ":" + name);
@@ -888,7 +945,7 @@ private:
             return false;
         }
         bool ok = true;
-        for (const JsonNode& item : v.items) {
+        for (const JsonNode& item : v.items()) {
             Binding b;
             if (makeBinding(item, ctx, b))
                 out.push_back(b);
@@ -908,15 +965,15 @@ private:
         const JsonNode* operation = nullptr;
         const JsonNode* argument = nullptr;
         bool ok = true;
-        for (const JsonNode& m : item.items) {
-            if (m.key == "target")
+        for (const JsonNode& m : item.items()) {
+            if (m.key() == "target")
                 target = &m;
-            else if (m.key == "operation")
+            else if (m.key() == "operation")
                 operation = &m;
-            else if (m.key == "argument")
+            else if (m.key() == "argument")
                 argument = &m;
             else {
-                reportAtKey(*ctx.doc, m, ctx, "unknown binding key \"" + m.key + "\"");
+                reportAtKey(*ctx.doc, m, ctx, "unknown binding key " + shown(m.key()));
                 ok = false;
             }
         }
@@ -937,11 +994,12 @@ private:
         Component* component = t.field ? t.referredComponent() : t.component;
         Object* object = t.referredObject();
         if (!object) {
-            report(*target, ctx, "\"" + target->s + "\" does not refer to an object");
+            report(*target, ctx, shown(target->str()) + " does not refer to an object");
             return false;
         }
         std::string err;
-        if (!Binding::resolve(registry_, object, component, operation->s, out, err)) {
+        const std::string operationName(operation->str());
+        if (!Binding::resolve(registry_, object, component, operationName, out, err)) {
             report(*operation, ctx, err);
             return false;
         }
@@ -951,28 +1009,27 @@ private:
         bool fits = false;
         switch (kind) {
             case ArgKind::None:
-                report(*argument, ctx, "operation \"" + operation->s + "\" takes no argument");
+                report(*argument, ctx, "operation " + shown(operationName) + " takes no argument");
                 return false;
             case ArgKind::Bool:
                 fits = argument->type == JsonNode::Type::Bool;
                 value = Value::ofBool(argument->b);
                 break;
             case ArgKind::Int:
-                fits = argument->type == JsonNode::Type::Int ||
-                       (argument->type == JsonNode::Type::Float && std::floor(argument->f) == argument->f &&
-                        std::fabs(argument->f) < 9e15);
-                if (fits)
-                    value = Value::ofInt(argument->type == JsonNode::Type::Int
-                                             ? argument->i
-                                             : static_cast<std::int64_t>(argument->f));
-                break;
             case ArgKind::Float:
-                fits = argument->isNumber() && std::fabs(argument->f) <= 3.4028234663852886e38;
-                value = Value::ofFloat(argument->f);
+                // Within the operation's own type: a whole number of 32 bits, or a number a
+                // float holds.
+                if (argument->type == JsonNode::Type::Int)
+                    value =
+                        kind == ArgKind::Int ? Value::ofInt(argument->i) : Value::ofFloat(argument->number());
+                else if (argument->type == JsonNode::Type::Float)
+                    value = Value::ofFloat(argument->f);
+                fits = argumentFits(kind, value);
+                if (fits && kind == ArgKind::Int) value = Value::ofInt(intArgument(value));
                 break;
             case ArgKind::String:
                 fits = argument->type == JsonNode::Type::String;
-                value = Value::ofString(argument->s);
+                value = Value::ofString(std::string(argument->str()));
                 break;
             case ArgKind::Object: {
                 if (argument->type == JsonNode::Type::Null) {
@@ -989,7 +1046,7 @@ private:
         }
         if (!fits) {
             report(*argument, ctx,
-                   "operation \"" + operation->s + "\" takes " +
+                   "operation " + shown(operationName) + " takes " +
                        (kind == ArgKind::Int || kind == ArgKind::Object ? "an " : "a ") + argKindName(kind) +
                        " argument, got " + argument->shortText());
             return false;
@@ -1005,7 +1062,9 @@ private:
     const std::string& scenesRoot_;
     const bool standalone_;
     const std::size_t objectLimit_;
+    const std::size_t byteLimit_;
     std::size_t objects_ = 0;
+    std::size_t bytes_ = 0;
     bool overLimit_ = false;
     std::unique_ptr<Object> shapedRoot_;  // the root of the tree being shaped
     std::vector<std::unique_ptr<Document>> documents_;
@@ -1035,7 +1094,7 @@ std::string SceneLoader::templateFile(const std::string& templateName) const {
 }
 
 bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vector<std::string>& errors) {
-    Build build(world_, registry_, assets_, scenesRoot_, false, objectLimit_);
+    Build build(world_, registry_, assets_, scenesRoot_, false, objectLimit_, byteLimit_);
     if (const Document* doc = build.read(path)) {
         build.scene(*doc);
         build.resolve();
@@ -1052,7 +1111,7 @@ bool SceneLoader::loadFile(const std::string& path, LoadedScene& out, std::vecto
 }
 
 bool SceneLoader::checkTemplate(const std::string& templateName, std::vector<std::string>& errors) {
-    Build build(world_, registry_, assets_, scenesRoot_, true, objectLimit_);
+    Build build(world_, registry_, assets_, scenesRoot_, true, objectLimit_, byteLimit_);
     build.templateAlone(templateName, templateFile(templateName));
     build.resolve();
     errors.insert(errors.end(), build.errors.begin(), build.errors.end());

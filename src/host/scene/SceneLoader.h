@@ -76,6 +76,12 @@ public:
     static constexpr std::size_t kDefaultObjectLimit = 1000000;
     void setObjectLimit(std::size_t limit) { objectLimit_ = limit; }
     std::size_t objectLimit() const { return objectLimit_; }
+    // The most bytes one load may make: objects, components, and the values of their fields
+    // (texts counted by their bytes), copies included; past it the load stops with
+    // "FILE: too much text and data (limit N bytes)".
+    static constexpr std::size_t kDefaultByteLimit = 512u * 1024 * 1024;
+    void setByteLimit(std::size_t limit) { byteLimit_ = limit; }
+    std::size_t byteLimit() const { return byteLimit_; }
     std::string templateFile(const std::string& templateName) const;
 
 private:
@@ -84,6 +90,7 @@ private:
     const Assets& assets_;
     std::string scenesRoot_;
     std::size_t objectLimit_ = kDefaultObjectLimit;
+    std::size_t byteLimit_ = kDefaultByteLimit;
 };
 
 // The form in which the loader hands made event bindings to a Bindings field's setter:

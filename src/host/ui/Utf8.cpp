@@ -84,6 +84,33 @@ std::string sanitize(std::string_view text, bool keepNewlines) {
     return out;
 }
 
+std::string printable(std::string_view text, std::size_t maxCharacters, bool keepLineBreaks) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        char32_t cp = 0;
+        const bool valid = decode(text, at, cp);
+        if (++characters > maxCharacters) {
+            out += "...";
+            break;
+        }
+        const bool kept = keepLineBreaks && (cp == '\n' || cp == '\t');
+        if (valid && (kept || (cp >= 0x20 && cp != 0x7f && !(cp >= 0x80 && cp < 0xa0)))) {
+            out.append(text.substr(start, at - start));
+            continue;
+        }
+        for (std::size_t k = start; k < at; ++k) {
+            static const char kHex[] = "0123456789ABCDEF";
+            const unsigned char byte = static_cast<unsigned char>(text[k]);
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
 std::size_t length(std::string_view text) {
     std::size_t n = 0;
     std::size_t at = 0;

@@ -17,6 +17,11 @@ void append(std::string& out, char32_t cp);
 // removed; `keepNewlines` keeps '\n'.
 std::string sanitize(std::string_view text, bool keepNewlines = false);
 
+// The text as it may be shown on a terminal or in a log: malformed bytes and control
+// characters (C0, DEL, C1) become \xNN escapes of their bytes, and past `maxCharacters`
+// characters the rest is cut to "...". `keepLineBreaks` keeps '\n' and '\t' as they are.
+std::string printable(std::string_view text, std::size_t maxCharacters = 240, bool keepLineBreaks = false);
+
 // Number of code points of valid text (malformed bytes count one each).
 std::size_t length(std::string_view text);
 // Byte offset of code point `index` (the text's size when index is at or past the end).

@@ -222,6 +222,51 @@ TEST_F(Reminders, ADelayBeyondTheIntRangeIsKeptAsTheLongestOneWithALogLine) {
     EXPECT_EQ(s->scheduled().back().dueUtc, s->utcNow()) << "a delay below 0 counts as 0";
 }
 
+TEST_F(Reminders, WrongKindsAndDeepNestingAreDamageNamingLineAndField) {
+    auto item = [](const std::string& id, const std::string& extra = "") {
+        return R"({"version": 1, "scheduled": [{"id": )" + id +
+               R"(, "delay": 5, "title": "t", "message": "m", "due": "2026-12-24T10:00:05Z")" + extra + "}]}";
+    };
+    struct Case {
+        std::string doc;
+        std::string at;  // the text the error points at (this many characters after it)
+        std::string error;
+        std::size_t after = 0;
+    };
+    const Case cases[] = {
+        {item("\"7\""), "\"7\"", "scheduled[0].id: expected a number"},
+        {item("1", R"(, "sound": 1)"), "1}]", "scheduled[0].sound: expected true or false"},
+        {item("1", R"(, "smallIconColor": [0, "red", 0, 1])"), "\"red\"",
+         "scheduled[0].smallIconColor: expected numbers"},
+        {R"({"version": 1, "scheduled": [)" + std::string(20000, '[') + std::string(20000, ']') + "]}", "[[",
+         "lists and objects nested too deeply", 199},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        file->document = c.doc;
+        file->setAsideDocuments.clear();
+        Log::instance().clear();
+        auto s = start();
+        EXPECT_TRUE(s->scheduled().empty());
+        ASSERT_EQ(file->setAsideDocuments.size(), 1u);
+        ASSERT_NE(c.doc.find(c.at), std::string::npos);
+        const std::size_t at = c.doc.find(c.at) + c.after;
+        const std::string where = "line 1, column " + std::to_string(at + 1) + ": ";
+        ASSERT_EQ(Log::instance().lines().size(), 1u);
+        EXPECT_EQ(
+            Log::instance().lines()[0].rfind("reminders: memory is damaged (" + where + c.error + ")", 0), 0u)
+            << Log::instance().lines()[0];
+    }
+    // A colour channel beyond the float range is held at its end, as ids and delays are.
+    file->document = item("1", R"(, "smallIconColor": [0, 1e39, -1e300, 1])");
+    file->setAsideDocuments.clear();
+    auto s = start();
+    EXPECT_TRUE(file->setAsideDocuments.empty());
+    ASSERT_EQ(s->scheduled().size(), 1u);
+    EXPECT_EQ(s->scheduled()[0].request.SmallIconColor.g, std::numeric_limits<float>::max());
+    EXPECT_EQ(s->scheduled()[0].request.SmallIconColor.b, -std::numeric_limits<float>::max());
+}
+
 TEST(RemindersFile, KeptBesideTheStoreInAFileOfItsOwn) {
     char folder[] = "/tmp/truckgame-reminders-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);

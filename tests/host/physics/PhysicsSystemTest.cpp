@@ -156,6 +156,28 @@ TEST_F(PhysicsSystemTest, CollidersAndBodiesSwitchedOnAndOffKeepTheirPlaces) {
     EXPECT_TRUE(physics.inside(*cones[0]).empty());
 }
 
+TEST_F(PhysicsSystemTest, StaticCollidersMoveOntoTheFirstBodyOfTheirObjectOnce) {
+    zone({0, 0, 0});
+    Object* crane = world.createObject("Crane");
+    world.createObject("Hook", crane)->add<Collider>();
+    for (int k = 0; k < 50; ++k) crane->add<Collider>()->size = {0.5f, 1, 0.5f};
+    frames(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Zone enter Hook"), 1);
+    events.clear();
+    // Bodies after the first find nothing left to take.
+    std::vector<Rigidbody*> bodies;
+    for (int k = 0; k < 3; ++k) bodies.push_back(crane->add<Rigidbody>());
+    frames(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Zone exit Hook"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Zone enter Hook"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Zone exit Crane"), 50);
+    events.clear();
+    bodies[0]->setVelocity({0, 0, 50});
+    frames(10);
+    EXPECT_GT(crane->position().z, 5.0f);
+    EXPECT_EQ(events.back(), "Zone exit Crane");
+}
+
 TEST_F(PhysicsSystemTest, ObjectsFarOffOrNotFiniteAreNotFiledAtTheOrigin) {
     zone({0, 0, 0});
     const float far[] = {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Helpers.h"
@@ -228,6 +230,54 @@ TEST(TriggerOrder, EventsSortedByIdsNotByStorageOrPosition) {
                                           {Phase::Enter, zoneLow, carHigh},
                                           {Phase::Enter, zoneHigh, carLow},
                                           {Phase::Enter, zoneHigh, carHigh}}));
+}
+
+// Many colliders at one spot and many on one body: the broadphase takes a crowded cell by the
+// kinds and bodies of its colliders, and must still find every pair once, and only those.
+TEST(CrowdedSpot, EveryTriggerAndContactPairFoundOnce) {
+    World w;
+    struct Entry {
+        ColliderId id;
+        BodyId body;
+        bool trigger;
+        bool dynamic;
+        bool high;  // from 2 m to 3 m, above the others
+    };
+    std::vector<Entry> all;
+    auto add = [&](BodyId b, bool dynamic, bool trigger, bool high = false) {
+        const ShapeDesc shape = heights(box(1, 1), high ? 2.0f : 0.0f, high ? 3.0f : 1.0f);
+        all.push_back({w.addCollider(b, trigger ? asTrigger(shape) : shape), b, trigger, dynamic, high});
+    };
+    for (int k = 0; k < 80; ++k) add(w.createBody(body(BodyType::Static, 0, 0)), false, k % 4 == 0);
+    const BodyId kinematic = w.createBody(body(BodyType::Kinematic, 0, 0.1f));
+    for (int k = 0; k < 60; ++k) add(kinematic, false, k < 5);
+    const BodyId lift = w.createBody(body(BodyType::Kinematic, 0.1f, 0));
+    for (int k = 0; k < 40; ++k) add(lift, false, false, true);
+    // Its contacts push it away during the step, so it stays above the triggers.
+    const BodyId dynamic = w.createBody(body(BodyType::Dynamic, 0.1f, 0.1f));
+    for (int k = 0; k < 60; ++k) add(dynamic, true, false, true);
+    w.step(kDt);
+
+    std::vector<Seen> triggers;
+    std::vector<std::pair<ColliderId, ColliderId>> contacts;
+    for (const Entry& a : all)
+        for (const Entry& b : all) {
+            if (a.body == b.body || a.high != b.high) continue;
+            if (a.trigger && !b.trigger) triggers.push_back({Phase::Enter, a.id, b.id});
+            if (!a.trigger && !b.trigger && a.id < b.id && (a.dynamic || b.dynamic))
+                contacts.push_back({a.id, b.id});
+        }
+    std::sort(triggers.begin(), triggers.end(), [](const Seen& x, const Seen& y) {
+        return std::make_pair(x.trigger, x.other) < std::make_pair(y.trigger, y.other);
+    });
+    std::sort(contacts.begin(), contacts.end());
+    EXPECT_EQ(seen(w), triggers);
+    std::vector<std::pair<ColliderId, ColliderId>> hit;
+    for (const CollisionEvent& e : w.collisionEvents()) hit.push_back({e.a, e.b});
+    std::sort(hit.begin(), hit.end());
+    EXPECT_EQ(hit, contacts);
+    EXPECT_EQ(triggers.size(), 20u * (60 + 55) + 5u * 60);
+    EXPECT_EQ(contacts.size(), 60u * 40);
 }
 
 }  // namespace

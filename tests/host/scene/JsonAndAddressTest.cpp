@@ -16,29 +16,31 @@ using host::Object;
 TEST(JsonPositions, ValuesAndKeysKnowWhereTheyBegin) {
     // Columns count characters, so the "ü" before "b" counts once.
     const std::string text = "{\n  \"a\": [1, 2.5,\n    \"x\"],\n \"ü\": {\"b\" : null}}";
-    JsonNode root;
+    host::JsonDocument doc;
     std::vector<JsonError> errors;
-    ASSERT_TRUE(host::parseJson(text, root, errors));
+    ASSERT_TRUE(doc.parse(text, errors));
     ASSERT_TRUE(errors.empty());
+    const JsonNode& root = doc.root();
+    auto at = [&](std::size_t offset) {
+        int line = 0, column = 0;
+        doc.lineColumn(offset, line, column);
+        return std::make_pair(line, column);
+    };
     const JsonNode* a = root.member("a");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->keyLine, 2);
-    EXPECT_EQ(a->keyColumn, 3);
-    EXPECT_EQ(a->line, 2);
-    EXPECT_EQ(a->column, 8);
-    ASSERT_EQ(a->items.size(), 3u);
-    EXPECT_EQ(a->items[0].type, JsonNode::Type::Int);
-    EXPECT_EQ(a->items[1].column, 12);
-    EXPECT_EQ(a->items[1].type, JsonNode::Type::Float);
-    EXPECT_EQ(a->items[2].line, 3);
-    EXPECT_EQ(a->items[2].column, 5);
+    EXPECT_EQ(at(a->keyOffset), std::make_pair(2, 3));
+    EXPECT_EQ(at(a->offset), std::make_pair(2, 8));
+    ASSERT_EQ(a->items().size(), 3u);
+    EXPECT_EQ(a->items()[0].type, JsonNode::Type::Int);
+    EXPECT_EQ(at(a->items()[1].offset).second, 12);
+    EXPECT_EQ(a->items()[1].type, JsonNode::Type::Float);
+    EXPECT_EQ(at(a->items()[2].offset), std::make_pair(3, 5));
     const JsonNode* u = root.member("ü");
     ASSERT_NE(u, nullptr);
     const JsonNode* b = u->member("b");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->keyLine, 4);
-    EXPECT_EQ(b->keyColumn, 8);
-    EXPECT_EQ(b->column, 14);
+    EXPECT_EQ(at(b->keyOffset), std::make_pair(4, 8));
+    EXPECT_EQ(at(b->offset).second, 14);
     EXPECT_EQ(b->type, JsonNode::Type::Null);
 }
 
@@ -60,9 +62,9 @@ TEST(JsonPositions, SyntaxErrorsShowBrokenBytesAsEscapes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        JsonNode root;
+        host::JsonDocument doc;
         std::vector<JsonError> errors;
-        EXPECT_FALSE(host::parseJson(c.text, root, errors));
+        EXPECT_FALSE(doc.parse(c.text, errors));
         ASSERT_EQ(errors.size(), 1u);
         const std::string& m = errors[0].message;
         EXPECT_NE(m.find(c.shown), std::string::npos) << m;
@@ -83,20 +85,44 @@ TEST(JsonPositions, RejectsWhatStrictJsonRejects) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        JsonNode root;
+        host::JsonDocument doc;
         std::vector<JsonError> errors;
-        EXPECT_FALSE(host::parseJson(c.text, root, errors));
+        EXPECT_FALSE(doc.parse(c.text, errors));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].line, c.line);
         EXPECT_EQ(errors[0].column, c.column);
         EXPECT_NE(errors[0].message.find(c.piece), std::string::npos) << errors[0].message;
     }
     // Nesting deep enough to exhaust the stack is refused, not followed.
-    JsonNode root;
+    host::JsonDocument doc;
     std::vector<JsonError> errors;
-    EXPECT_FALSE(host::parseJson(std::string(100000, '['), root, errors));
+    EXPECT_FALSE(doc.parse(std::string(100000, '['), errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "lists and objects nested too deeply");
+}
+
+TEST(JsonPositions, HostileTextsCostLittleMemory) {
+    // A text of nothing but tiny values ("0,") keeps its tree within 16 times its size.
+    EXPECT_LE(sizeof(JsonNode), 32u);
+    host::JsonDocument doc;
+    std::vector<JsonError> errors;
+    EXPECT_FALSE(doc.parse("[1, 2,\n 3, 4]", errors, 3));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 2);
+    EXPECT_EQ(errors[0].column, 2);
+    EXPECT_EQ(errors[0].message, "more than 3 values");
+    EXPECT_EQ(host::kMaxJsonValues, 4000000u);
+
+    // One key repeated: a thousand repeats are listed, the rest counted.
+    std::string repeated = "{\"a\": 0";
+    for (int k = 0; k < 1500; ++k) repeated += ", \"a\": 0";
+    errors.clear();
+    EXPECT_FALSE(doc.parse(repeated + "}", errors));
+    ASSERT_EQ(errors.size(), 1001u);
+    EXPECT_EQ(errors[0].message, "duplicate key \"a\"");
+    EXPECT_EQ(errors[0].column, 10);
+    EXPECT_EQ(errors[1000].message, "500 more duplicate keys");
+    EXPECT_EQ(doc.root().type, JsonNode::Type::Null);
 }
 
 class AddressTest : public testing::Test {

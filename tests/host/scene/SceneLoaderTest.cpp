@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,22 @@ TEST_F(LoaderTest, BindingsCallTheirOperationsWithTheirArgumentOrTheEventValue) 
     const host::Value on = host::Value::ofBool(true);
     host::invokeAll(probe->onChange, &on);
     EXPECT_EQ(helper->heard.back(), "Flag true");
+}
+
+TEST_F(LoaderTest, EventValuesBeyondAnOperationsTypeStopAtItsEnd) {
+    ASSERT_TRUE(load(R"({"objects": [
+  {"name": "Panel", "components": [{"type": "Probe",
+    "onChange": [{"target": "Success", "operation": "Add"}, {"target": "Success", "operation": "Scale"}]}]},
+  {"name": "Success", "components": [{"type": "Helper"}]}
+]})")) << allErrors();
+    auto* probe = root("Panel")->get<Probe>();
+    auto* helper = root("Success")->get<Helper>();
+    for (const host::Value& v : {host::Value::ofFloat(1e300), host::Value::ofFloat(-1e300),
+                                 host::Value::ofFloat(std::nan("")), host::Value::ofInt(5000000000)})
+        host::invokeAll(probe->onChange, &v);
+    EXPECT_EQ(helper->heard, (std::vector<std::string>{"Add 2147483647", "Scale 3.4028235e+38",
+                                                       "Add -2147483648", "Scale -3.4028235e+38", "Add 0",
+                                                       "Scale NaN", "Add 2147483647", "Scale 5000000000"}));
 }
 
 TEST_F(LoaderTest, TemplateCopiesPointInsideThemselvesAndTakeOverrides) {
@@ -302,14 +319,31 @@ TEST_F(LoaderTest, EachBadFileNamesFileLineColumnObjectComponentAndField) {
         {"duplicate key", R"({"name": "A", "name": "B"})", "\"name\": \"B\"", "duplicate key \"name\""},
         {"position beyond the float range", R"({"name": "A", "position": [1e308, 0, 0]})", "[1e308",
          "object \"A\": position: item 0: number out of the float range, got [1e+308, 0, 0]"},
-        {"float beyond the float range", R"({"name": "A", "components": [{"type": "Probe", "speed": -1e39}]})",
-         "-1e39", "object \"A\", component Probe, field speed: number out of the float range, got -1e+39"},
+        {"float beyond the float range",
+         R"({"name": "A", "components": [{"type": "Probe", "speed": -1e39}]})", "-1e39",
+         "object \"A\", component Probe, field speed: number out of the float range, got -1e+39"},
         {"vector field beyond the float range",
          R"({"name": "A", "components": [{"type": "Probe", "offset": [0, 4e38, 0]}]})", "4e38",
          "object \"A\", component Probe, field offset: number out of the float range, got 4e+38"},
         {"list item beyond the float range",
          R"({"name": "A", "components": [{"type": "Probe", "weights": [1, 1e300]}]})", "1e300",
          "object \"A\", component Probe, field weights: number out of the float range, got 1e+300"},
+        {"enum number beyond 32 bits",
+         R"({"name": "A", "components": [{"type": "Probe", "mode": 5000000000}]})", "5000000000",
+         "object \"A\", component Probe, field mode: unknown Mode number 5000000000"},
+        {"enum number of no value", R"({"name": "A", "components": [{"type": "Probe", "mode": 7}]})", "7}",
+         "object \"A\", component Probe, field mode: unknown Mode number 7"},
+        {"int argument beyond 32 bits", R"({"name": "A", "components": [{"type": "Helper"}, {"type": "Probe",
+           "onClick": [{"target": "A#Helper", "operation": "Add", "argument": 1e10}]}]})",
+         "1e10",
+         "object \"A\", component Probe, field onClick: operation \"Add\" takes an int argument, got "
+         "10000000000.0"},
+        {"int argument just beyond 32 bits",
+         R"({"name": "A", "components": [{"type": "Helper"}, {"type": "Probe",
+           "onClick": [{"target": "A#Helper", "operation": "Add", "argument": 2147483648}]}]})",
+         "2147483648",
+         "object \"A\", component Probe, field onClick: operation \"Add\" takes an int argument, got "
+         "2147483648"},
         {"unknown override field", R"({"template": "T", "overrides": {"#Probe.nope": 1}})", "\"#Probe.nope\"",
          "object \"T\", component Probe: unknown field \"nope\""},
         {"override of a missing object", R"({"template": "T", "overrides": {"Wheel.active": false}})",
@@ -378,7 +412,8 @@ TEST_F(LoaderTest, TemplatesThatMultiplyStopAtTheObjectLimit) {
         std::string children;
         for (int k = 0; k < 10; ++k)
             children += std::string(k ? ", " : "") +
-                        (level == 8 ? R"({"name": "Leaf"})" : "{\"template\": \"L" + std::to_string(level + 1) + "\"}");
+                        (level == 8 ? R"({"name": "Leaf"})"
+                                    : "{\"template\": \"L" + std::to_string(level + 1) + "\"}");
         templates += std::string(level ? ", " : "") + "{\"name\": \"L" + std::to_string(level) +
                      "\", \"children\": [" + children + "]}";
     }
@@ -390,15 +425,21 @@ TEST_F(LoaderTest, TemplatesThatMultiplyStopAtTheObjectLimit) {
 
     // The limit counts every object, copies included: 1 + 10 + 100 fit in 111 and not in 110.
     const std::string small = R"({"objects": [{"template": "A"}], "templates": [
-      {"name": "A", "children": [)" + [] {
-        std::string c;
-        for (int k = 0; k < 10; ++k) c += std::string(k ? ", " : "") + R"({"template": "B"})";
-        return c;
-    }() + R"(]}, {"name": "B", "children": [)" + [] {
-        std::string c;
-        for (int k = 0; k < 10; ++k) c += std::string(k ? ", " : "") + R"({"name": "Leaf"})";
-        return c;
-    }() + "]}]}";
+      {"name": "A", "children": [)" +
+                              [] {
+                                  std::string c;
+                                  for (int k = 0; k < 10; ++k)
+                                      c += std::string(k ? ", " : "") + R"({"template": "B"})";
+                                  return c;
+                              }() +
+                              R"(]}, {"name": "B", "children": [)" +
+                              [] {
+                                  std::string c;
+                                  for (int k = 0; k < 10; ++k)
+                                      c += std::string(k ? ", " : "") + R"({"name": "Leaf"})";
+                                  return c;
+                              }() +
+                              "]}]}";
     // The scene's own templates are built once more as detached trees: 111 + 111 + 11.
     loader.setObjectLimit(233);
     EXPECT_TRUE(load(small)) << allErrors();
@@ -406,6 +447,99 @@ TEST_F(LoaderTest, TemplatesThatMultiplyStopAtTheObjectLimit) {
     scene = host::LoadedScene{};
     EXPECT_FALSE(load(small));
     EXPECT_EQ(errors, std::vector<std::string>{file + ": too many objects (limit 232)"});
+}
+
+TEST_F(LoaderTest, HeavyCopiesAndLongListsStopAtTheByteLimit) {
+    EXPECT_EQ(loader.byteLimit(), 512u * 1024 * 1024);
+    // Three levels of ten copies of a 10 KB title: a thousand copies, far below the object
+    // limit, and ten megabytes of text.
+    const std::string title(10000, 'x');
+    const std::string text = R"({"objects": [{"template": "A"}], "templates": [
+      {"name": "A", "children": [)" +
+                             [] {
+                                 std::string c;
+                                 for (int k = 0; k < 10; ++k)
+                                     c += std::string(k ? ", " : "") + R"({"template": "B"})";
+                                 return c;
+                             }() +
+                             R"(]}, {"name": "B", "children": [)" +
+                             [] {
+                                 std::string c;
+                                 for (int k = 0; k < 10; ++k)
+                                     c += std::string(k ? ", " : "") + R"({"template": "C"})";
+                                 return c;
+                             }() +
+                             R"(]}, {"name": "C", "children": [)" +
+                             [&] {
+                                 std::string c;
+                                 for (int k = 0; k < 10; ++k)
+                                     c += std::string(k ? ", " : "") +
+                                          R"({"name": "Leaf", "components": [{"type": "Probe", "title": ")" +
+                                          title + "\"}]}";
+                                 return c;
+                             }() +
+                             "]}]}";
+    loader.setByteLimit(2000000);
+    EXPECT_FALSE(load(text));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": too much text and data (limit 2000000 bytes)"});
+    EXPECT_TRUE(scene.roots.empty());
+    loader.setByteLimit(40000000);
+    EXPECT_TRUE(load(text)) << allErrors();
+
+    // A list is charged before it is made: a hundred thousand items would take megabytes.
+    std::string numbers;
+    for (int k = 0; k < 100000; ++k) numbers += std::string(k ? "," : "") + "1";
+    loader.setByteLimit(2000000);
+    scene = host::LoadedScene{};
+    EXPECT_FALSE(load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": [)" +
+                      numbers + "]}]}]}"));
+    EXPECT_EQ(errors, std::vector<std::string>{file + ": too much text and data (limit 2000000 bytes)"});
+}
+
+TEST_F(LoaderTest, ErrorsShowTheFileTextsEscapedAndCutShort) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string shown;  // what the error holds instead
+    };
+    const std::string longKey(100000, 'k');
+    const Case cases[] = {
+        {"class retitling the terminal", R"({"name": "A", "components": [{"type": "\u001b]0;owned\u0007"}]})",
+         "unknown component class \"\\x1B]0;owned\\x07\""},
+        {"field clearing the screen", R"({"name": "A", "components": [{"type": "Probe", "\u001b[2J": 1}]})",
+         "unknown field \"\\x1B[2J\""},
+        {"object key with a C1 control", R"({"name": "A", "\u009b2J": 1})",
+         "unknown object key \"\\xC2\\x9B2J\""},
+        {"object name in the place", R"({"name": "A\u001bc", "speed": 1})", "object \"A\\x1Bc\""},
+        {"reference", R"({"name": "A", "components": [{"type": "Probe", "target": "B\u001b[2J"}]})",
+         "no object \"B\\x1B[2J\""},
+        {"operation", R"({"name": "A", "components": [{"type": "Helper"}, {"type": "Probe",
+           "onClick": [{"target": "A", "operation": "Go\u001b[2J"}]}]})",
+         "has an operation \"Go\\x1B[2J\""},
+        {"enum name", R"({"name": "A", "components": [{"type": "Probe", "mode": "\u001b[2J"}]})",
+         "unknown Mode value \"\\x1B[2J\""},
+        {"template name", R"({"template": "T\u001b[2J"})", "no template \"T\\x1B[2J\""},
+        {"long key", R"({"name": "A", ")" + longKey + R"(": 1})", "unknown object key \"kkkk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene = host::LoadedScene{};
+        EXPECT_FALSE(load("{\"objects\": [" + c.objects + "]}", "test/bad.json"));
+        ASSERT_EQ(errors.size(), 1u) << allErrors();
+        EXPECT_NE(errors[0].find(c.shown), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), file.size() + 400) << errors[0].substr(0, 400);
+        for (unsigned char ch : errors[0]) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << errors[0];
+        EXPECT_EQ(errors[0].find("\xC2\x9B"), std::string::npos);
+    }
+}
+
+TEST_F(LoaderTest, ErrorsStopAfterAThousand) {
+    std::string keys;
+    for (int k = 0; k < 1500; ++k) keys += ", \"k" + std::to_string(k) + "\": 1";
+    EXPECT_FALSE(load(R"({"objects": [{"name": "A")" + keys + "}]}"));
+    ASSERT_EQ(errors.size(), 1001u);
+    EXPECT_NE(errors[999].find("unknown object key \"k999\""), std::string::npos) << errors[999];
+    EXPECT_EQ(errors[1000], file + ": more than 1000 errors; the rest are not shown");
 }
 
 TEST_F(LoaderTest, CollectsEveryErrorAndLoadsNothing) {
