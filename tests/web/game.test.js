@@ -98,7 +98,8 @@ test("from the entry menu to a level by taps, driven into the bay by touch, scor
     await game.fingers("touchEnd", []);
     await game.screenshot(path.join(SHOTS, "scored.png"));
     assert.strictEqual(await game.storeInt("TotalPassed"), 1, "the level was not scored as passed");
-    assert.strictEqual(await game.storeInt("Coins"), 1005, "a clean park did not add 5 coins to the 1000 of a new game");
+    // City 1's first level pays 1,200 for a clean park.
+    assert.strictEqual(await game.storeInt("Coins"), 2200, "a clean park did not add 1,200 to the 1000 of a new game");
     assert.strictEqual(await game.storeInt("TruckLevelNum"), 2, "the next level was not opened");
 
     // Written to the browser's storage within a second, as one versioned record.
@@ -124,7 +125,7 @@ test("from the entry menu to a level by taps, driven into the bay by touch, scor
   try {
     const game = await Game.open(context, url);
     assert.strictEqual(await game.storeInt("TotalPassed"), 1, "the passed level was lost when the browser closed");
-    assert.strictEqual(await game.storeInt("Coins"), 1005, "the coins were lost when the browser closed");
+    assert.strictEqual(await game.storeInt("Coins"), 2200, "the coins were lost when the browser closed");
     await game.waitScene("Garage");
     noErrors(game, "after reopening");
   } finally {

@@ -229,7 +229,7 @@ void WebTextEntry::tapped(host::Vec3 from, host::Vec3 to) {
 
 void WebTextEntry::open(host::InputField& field, bool met) {
     field_ = &field;
-    fieldLife_ = field.lifeToken();
+    fieldLife_ = &field;
     met_ = met;
     waited_ = 0;
     place_ = placeOf(field);
@@ -253,7 +253,7 @@ void WebTextEntry::close() {
 }
 
 bool WebTextEntry::meet() {
-    if (open_ && !met_ && !fieldLife_.expired() && edited() == field_) met_ = true;
+    if (open_ && !met_ && fieldLife_.get() && edited() == field_) met_ = true;
     return open_ && met_;
 }
 
@@ -265,7 +265,7 @@ int WebTextEntry::takeText() {
         boxText_ = text ? text : "";
         std::free(text);
         boxCaret_ = static_cast<std::size_t>(caret < 0 ? 0 : caret);
-        if (field_ && !fieldLife_.expired()) field_->replaceText(boxText_, boxCaret_);
+        if (field_ && fieldLife_.get()) field_->replaceText(boxText_, boxCaret_);
     }
     return flags;
 }
@@ -276,7 +276,7 @@ void WebTextEntry::takeEdits() {
     const int flags = takeText();
     // Enter and the keyboard's hide end the edit only while the field is still the one edited.
     host::InputField* field = edited();
-    if (!field || field != field_ || fieldLife_.expired()) return;
+    if (!field || field != field_ || !fieldLife_.get()) return;
     if (flags & kSubmitted)
         field->submit();
     else if (flags & kEnded)
@@ -287,7 +287,7 @@ void WebTextEntry::follow() {
     if (open_ && !met_) {
         if (meet())
             takeEdits();  // what was typed, or Enter, before the game took the tap
-        else if (!fieldLife_.expired() && ++waited_ <= kMeetFrames)
+        else if (fieldLife_.get() && ++waited_ <= kMeetFrames)
             return;
     }
     host::InputField* field = edited();
@@ -295,7 +295,7 @@ void WebTextEntry::follow() {
         if (open_) close();
         return;
     }
-    if (!open_ || field != field_ || fieldLife_.expired()) {
+    if (!open_ || field != field_ || !fieldLife_.get()) {
         open(*field, true);
         return;
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "host/Handle.h"
 #include "host/Math.h"
 
 namespace host {
@@ -68,7 +69,7 @@ private:
     host::UiSystem& ui_;
     float scale_ = 1;
     host::InputField* field_ = nullptr;
-    std::weak_ptr<void> fieldLife_;
+    host::Handle<host::InputField> fieldLife_;  // empty once the field is gone
     bool open_ = false;
     bool met_ = false;
     int waited_ = 0;
